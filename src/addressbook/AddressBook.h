@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Contact.h"
+#include "ContactGroup.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AddressBookPrivate;
+
+/// The user's address book: a vdir, one vCard file per contact or group, at
+/// $XDG_DATA_HOME/contaflux/addressbook/ for the process' shared store.
+///
+/// Thread-safe: one mutex inside; every reader gets copies. Changes live in memory until
+/// save(), which writes only the changed cards (each atomically) and deletes removed ones.
+class AddressBook
+{
+public:
+    /// A card file that could not be read; it is left untouched on disk.
+    struct LoadProblem
+    {
+        QString fileName;
+        QString reason;
+    };
+
+    /// Opens (reads) the folder. A missing folder is fine: it is created at the first save.
+    /// A path that is not a usable folder makes the store unavailable.
+    explicit AddressBook(const QString& folderPath);
+    ~AddressBook();
+    AddressBook(const AddressBook&) = delete;
+    AddressBook& operator=(const AddressBook&) = delete;
+
+    /// The process' store, opened at first use. Tests may install another with setShared.
+    static AddressBook& shared();
+    /// Installs a store as the shared one (tests); nullptr returns to the default. Not owned.
+    static void setShared(AddressBook* book);
+    /// The folder of the default store: $XDG_DATA_HOME/contaflux/addressbook.
+    static QString defaultFolder();
+
+    /// False when the folder can neither be created nor read ("failed to connect").
+    bool isAvailable() const;
+    QString errorString() const;
+    QString folderPath() const;
+    QList<LoadProblem> loadProblems() const;
+
+    QList<Contact> contacts() const;
+    std::optional<Contact> contact(const QString& uid) const;
+    int contactCount() const;
+
+    QList<ContactGroup> groups() const;
+    std::optional<ContactGroup> group(const QString& uid) const;
+
+    /// Adds the contact; gives it a new UID when it has none. Returns the UID.
+    QString addContact(const Contact& contact);
+    /// Replaces the contact with the same UID; false when there is none.
+    bool updateContact(const Contact& contact);
+    bool removeContact(const QString& uid);
+
+    /// Creates an empty group with a new UID. Returns the UID.
+    QString addGroup(const QString& name);
+    bool setGroupName(const QString& groupUid, const QString& name);
+    bool removeGroup(const QString& groupUid);
+    bool addMember(const QString& groupUid, const QString& contactUid);
+    bool removeMember(const QString& groupUid, const QString& contactUid);
+
+    /// Writes the changes. On failure returns false and errorString() says why.
+    bool save();
+
+private:
+    std::unique_ptr<AddressBookPrivate> d;
+};

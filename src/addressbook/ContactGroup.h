@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// A group of the address book: a name, a unique ID and its members' UIDs in order.
+struct ContactGroup
+{
+    QString uid;
+    QString name;
+    QStringList memberUids;
+    QStringList extraLines; // unmodelled content lines, kept word for word
+    bool operator==(const ContactGroup&) const = default;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+/// One imported record (field values in source column order) or one row of column headings,
+/// with the record's tick. Lists are shared, never copied (QuStringListRef): the preview
+/// window ticks the very records the import engine holds. The flag is atomic because the
+/// preview (GUI thread) and the import job (engine thread) touch it at the same time; the
+/// items are filled by one thread before the list is shared.
+class QuStringList
+{
+public:
+    QuStringList() = default;
+    QuStringList(const QuStringList&) = delete;
+    QuStringList& operator=(const QuStringList&) = delete;
+
+    /// Index of the last item; -1 when the list is empty.
+    int UBound() const { return int(myArray.size()) - 1; }
+    /// The item at the index. Throws std::out_of_range outside 0..UBound.
+    QString Item(int index) const;
+    /// Adds the value after the last item and ticks the list, every time.
+    void Append(const QString& value);
+    /// Empties the list; the tick keeps its value.
+    void Constructor();
+    /// Replaces the item at the index; the tick is unchanged. Throws std::out_of_range outside 0..UBound.
+    void SetItem(int index, const QString& value);
+    void SetSelected(bool selected) { mySelected.store(selected, std::memory_order_relaxed); }
+    bool IsSelected() const { return mySelected.load(std::memory_order_relaxed); }
+
+    const QStringList& items() const { return myArray; }
+
+private:
+    QStringList myArray;
+    std::atomic<bool> mySelected{false};
+};
+
+using QuStringListRef = QSharedPointer<QuStringList>;
