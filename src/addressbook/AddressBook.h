@@ -52,6 +52,9 @@ public:
 
     QList<ContactGroup> groups() const;
     std::optional<ContactGroup> group(const QString& uid) const;
+    /// The contacts a group lists, in its order; members that are not contacts of the book
+    /// (other groups, or cards missing from the folder) are left out.
+    QList<Contact> members(const QString& groupUid) const;
 
     /// Adds the contact; gives it a new UID when it has none. Returns the UID.
     QString addContact(const Contact& contact);

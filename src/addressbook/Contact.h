@@ -24,6 +24,10 @@ struct PostalAddress
     QString zip;
     QString country;
     QString countryCode; // only where a card carries one; the import never sets it
+    // The two leading parts of a vCard address, which the program itself never fills; kept so
+    // that a rewritten card loses nothing.
+    QString postOfficeBox;
+    QString extendedAddress;
     bool operator==(const PostalAddress&) const = default;
 };
 
@@ -37,6 +41,7 @@ public:
     QString middleName;
     QString lastName;
     QString title; // honorific prefix
+    QString nameSuffix; // honorific suffix, as a card may carry it
     QString maidenName;
     QString nickname;
     QString companyName;

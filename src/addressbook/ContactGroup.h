@@ -10,5 +10,9 @@ struct ContactGroup
     QString name;
     QStringList memberUids;
     QStringList extraLines; // unmodelled content lines, kept word for word
+
+    /// The number of members the group lists.
+    int memberCount() const { return int(memberUids.size()); }
+
     bool operator==(const ContactGroup&) const = default;
 };
