@@ -1,0 +1,83 @@
+#include "ImportEngineWindows.h"
+
+#include "import/ImportProgressWindow.h"
+#include "import/QuABImporter.h"
+#include "import/TestFileProgressWindow.h"
+#include "platform/UiServices.h"
+
+#include <QWidget>
+
+namespace {
+const char* const messageTitle = "Contaflux";
+}
+
+ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
+    : QObject(window)
+    , m_engine(engine)
+    , m_window(window)
+{
+    connect(engine, &QuABImporter::messageRequested, this, &ImportEngineWindows::showMessage);
+
+    connect(engine, &QuABImporter::testProgressShown, this, [this] {
+        // A window closed by the user is gone; each test gets a fresh one.
+        if (m_testWindow)
+            m_testWindow->close();
+        m_testWindow = new TestFileProgressWindow(m_window);
+        m_testWindow->show();
+    });
+    connect(engine, &QuABImporter::testProgressMaximumChanged, this, [this](qint64 maximum) {
+        if (m_testWindow)
+            m_testWindow->SetMaximum(maximum);
+    });
+    connect(engine, &QuABImporter::testProgressValueChanged, this, [this](qint64 value) {
+        if (m_testWindow)
+            m_testWindow->SetValue(value);
+    });
+    connect(engine, &QuABImporter::testProgressClosed, this, [this] {
+        if (m_testWindow)
+            m_testWindow->close();
+    });
+
+    connect(engine, &QuABImporter::importProgressShown, this, [this] {
+        if (m_importWindow)
+            m_importWindow->close();
+        m_importWindow = new ImportProgressWindow(m_window);
+        connect(m_importWindow, &ImportProgressWindow::canceled, m_engine, &QuABImporter::CancelImport);
+        m_importWindow->show();
+    });
+    connect(engine, &QuABImporter::importProgressMaximumChanged, this, [this](qint64 maximum) {
+        if (m_importWindow)
+            m_importWindow->SetMaximum(maximum);
+    });
+    connect(engine, &QuABImporter::importProgressChanged, this,
+        [this](qint64 value, int successCount, int duplicateCount) {
+            if (!m_importWindow)
+                return;
+            m_importWindow->SetDuplicateCount(duplicateCount);
+            m_importWindow->SetSucessCount(successCount);
+            m_importWindow->SetValue(value);
+        });
+    connect(engine, &QuABImporter::importProgressTextChanged, this, [this](const QString& text) {
+        if (m_importWindow)
+            m_importWindow->SetText(text);
+    });
+    connect(engine, &QuABImporter::importProgressClosed, this, [this] {
+        if (m_importWindow) {
+            m_importWindow->hide();
+            m_importWindow->close();
+        }
+    });
+
+    if (!engine->hasAddressBook()) {
+        // After the window is built and shown, not in the middle of its construction.
+        QMetaObject::invokeMethod(
+            this,
+            [this] { showMessage(QStringLiteral("Sorry, but we failed to connect to your address book")); },
+            Qt::QueuedConnection);
+    }
+}
+
+void ImportEngineWindows::showMessage(const QString& text)
+{
+    UiServices::instance().message(m_window, QMessageBox::Warning, QLatin1String(messageTitle), text);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "import/FieldMapping.h"
+#include "import/RecordSet.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class AddressBook;
+class ImportJobReporter;
+
+/// What one import works from, taken when the job starts: later changes in the window do
+/// not reach a running import.
+struct ImportJobInput
+{
+    RecordSetPtr records;
+    /// The records' selected flags as they stood at the start, one per record.
+    QList<bool> selection;
+    FieldMapping mapping;
+    bool addNote = false;
+    /// 0 no duplicate check, 1 e-mail addresses, 2 first and last name; others: none.
+    int skipDup = 0;
+    QString newGroup;
+    /// Unique ID of the existing group that receives the new contacts.
+    QString exGroup;
+    /// Every note of one run carries this stamp; the job takes the current time when null.
+    QDateTime timeStamp;
+
+    /// The flags of the set's records, read now.
+    static QList<bool> selectionOf(const RecordSet& records);
+};
+
+struct ImportJobResult
+{
+    int created = 0;
+    int duplicates = 0;
+    bool canceled = false;
+    /// Set when the job ended on an error; the user has been told through the reporter.
+    QString errorString;
+};
+
+/// The import: one contact per selected record from the field mapping, the dated note,
+/// the duplicate check, the saves and the group filing. Runs on the engine's worker thread
+/// and reports only through the reporter.
+class ImportJob
+{
+public:
+    ImportJob(AddressBook* addressBook, ImportJobReporter& reporter);
+
+    ImportJobResult run(const ImportJobInput& input);
+
+private:
+    bool save(ImportJobResult& result);
+    void fail(ImportJobResult& result, const QString& message);
+    QString fileIntoGroup(
+        const ImportJobInput& input, const QStringList& newContactUids, ImportJobResult& result);
+
+    AddressBook* m_book;
+    ImportJobReporter& m_reporter;
+};

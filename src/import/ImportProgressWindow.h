@@ -1,0 +1,54 @@
+#pragma once
+
+#include "import/TickClock.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+/// Shows how far an import has got and offers Cancel. Driven by the engine's queued signals
+/// on the GUI thread (see ImportEngineWindows); Cancel only raises the flag and emits
+/// canceled(), and the job decides what to stop.
+class ImportProgressWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImportProgressWindow(QWidget* parent = nullptr, TickClock::Source ticks = {});
+
+    void SetMaximum(qint64 maximum);
+    /// Moves the bar and renews the estimate when more than 30 ticks have passed since the
+    /// last update; otherwise changes nothing.
+    void SetValue(qint64 value);
+    void SetSucessCount(int count);
+    /// A count of 0 leaves the field as it is.
+    void SetDuplicateCount(int count);
+    void SetText(const QString& text);
+    bool IsCanceled() const { return myIsCanceled; }
+
+    TickClock& tickClock() { return m_clock; }
+
+signals:
+    void canceled();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PushButton1_Action();
+
+    QLabel* MessageText;
+    QProgressBar* MainProgressBar;
+    QPushButton* PushButton1;
+    QLabel* SuccessCountField;
+    QLabel* DuplicateCountField;
+    QLabel* EstEndInfo;
+
+    TickClock m_clock;
+    bool myIsCanceled = false;
+    qint64 myStartTicks = 0;
+    qint64 myLastTicks = 0;
+    qint64 m_maximum = 100;
+};

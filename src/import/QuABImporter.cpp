@@ -1,0 +1,417 @@
+#include "QuABImporter.h"
+
+#include "addressbook/AddressBook.h"
+#include "import/DataSampleLine.h"
+#include "import/ImportJob.h"
+#include "import/ImportJobReporter.h"
+#include "import/SourceTestOutcome.h"
+#include "import/TestJobReporter.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QSemaphore>
+
+#include <optional>
+
+namespace {
+
+const auto emptyRecordSet = [] { return RecordSetPtr(new RecordSet); };
+
+// Progress values arrive once per line or record; the GUI only needs a few per second, and a
+// flood of queued events would itself stall the event loop. Counters and values are sent at
+// most this often, and always once more before the window closes.
+constexpr qint64 progressIntervalMs = 15;
+
+} // namespace
+
+struct QuABImporter::Job
+{
+    int number = JobNone;
+    bool isTest() const { return number == JobTestSource || number == JobTestMailFolder; }
+
+    // Snapshot taken on the GUI thread when the run starts.
+    QVariantHash settings;
+    QString inFile;
+    QString actInFile;
+    QString mailFolder;
+    ImportJobInput import;
+
+    std::atomic<bool> canceled { false };
+    QSemaphore done;
+
+    // Written on the worker, read on the GUI thread after `done`.
+    std::optional<SourceTestOutcome> outcome;
+};
+
+namespace {
+
+/// Throttles value signals; the last value is always delivered by flush().
+class ProgressThrottle
+{
+public:
+    bool due()
+    {
+        if (!m_clock.isValid() || m_clock.elapsed() >= progressIntervalMs) {
+            m_clock.start();
+            return true;
+        }
+        return false;
+    }
+    void reset() { m_clock.invalidate(); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+class EngineTestReporter : public TestJobReporter
+{
+public:
+    EngineTestReporter(QuABImporter& engine, const std::atomic<bool>& canceled)
+        : m_engine(engine)
+        , m_canceled(canceled)
+    { }
+
+    void showProgress() override { emit m_engine.testProgressShown(); }
+    void setProgressMaximum(qint64 maximum) override
+    {
+        flush();
+        emit m_engine.testProgressMaximumChanged(maximum);
+    }
+    void setProgressValue(qint64 value) override
+    {
+        m_pendingValue = value;
+        if (m_throttle.due())
+            flush();
+    }
+    void closeProgress() override
+    {
+        flush();
+        emit m_engine.testProgressClosed();
+    }
+    void showMessage(const QString& text) override
+    {
+        flush();
+        emit m_engine.messageRequested(text);
+    }
+    bool isCanceled() const override { return m_canceled.load(std::memory_order_relaxed); }
+
+private:
+    void flush()
+    {
+        if (m_pendingValue) {
+            emit m_engine.testProgressValueChanged(*m_pendingValue);
+            m_pendingValue.reset();
+        }
+    }
+
+    QuABImporter& m_engine;
+    const std::atomic<bool>& m_canceled;
+    ProgressThrottle m_throttle;
+    std::optional<qint64> m_pendingValue;
+};
+
+class EngineImportReporter : public ImportJobReporter
+{
+public:
+    EngineImportReporter(QuABImporter& engine, const std::atomic<bool>& canceled)
+        : m_engine(engine)
+        , m_canceled(canceled)
+    { }
+
+    void showProgress() override { emit m_engine.importProgressShown(); }
+    void setProgressMaximum(qint64 maximum) override
+    {
+        flush();
+        emit m_engine.importProgressMaximumChanged(maximum);
+    }
+    void setProgress(qint64 value, int successCount, int duplicateCount) override
+    {
+        m_pending = Pending { value, successCount, duplicateCount };
+        if (m_throttle.due())
+            flush();
+    }
+    void setProgressText(const QString& text) override
+    {
+        flush();
+        emit m_engine.importProgressTextChanged(text);
+    }
+    void closeProgress() override
+    {
+        flush();
+        emit m_engine.importProgressClosed();
+    }
+    void showMessage(const QString& text) override
+    {
+        flush();
+        emit m_engine.messageRequested(text);
+    }
+    bool isCanceled() const override { return m_canceled.load(std::memory_order_relaxed); }
+
+private:
+    struct Pending
+    {
+        qint64 value;
+        int success;
+        int duplicates;
+    };
+    void flush()
+    {
+        if (m_pending) {
+            emit m_engine.importProgressChanged(m_pending->value, m_pending->success, m_pending->duplicates);
+            m_pending.reset();
+        }
+    }
+
+    QuABImporter& m_engine;
+    const std::atomic<bool>& m_canceled;
+    ProgressThrottle m_throttle;
+    std::optional<Pending> m_pending;
+};
+
+namespace {
+
+/// Reads the chosen source. Nothing comes back for the "act" file, whose test reads nothing,
+/// and when no source is set.
+std::optional<SourceTestOutcome> runSourceTest(const QString& inFile, const QString& actInFile,
+    const QString& mailFolder, const QVariantHash& settings, TestJobReporter& reporter)
+{
+    Q_UNUSED(settings);
+    Q_UNUSED(reporter);
+    if (!actInFile.isEmpty())
+        return std::nullopt;
+    if (!inFile.isEmpty()) {
+        // The delimited text source plugs in here.
+        return std::nullopt;
+    }
+    if (!mailFolder.isEmpty()) {
+        // The mail folder source plugs in here.
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QuABImporter::QuABImporter(QObject* parent)
+    : QuABImporter(&AddressBook::shared(), parent)
+{ }
+
+QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
+    : QObject(parent)
+    , myAB(addressBook)
+    , myDataSamples(emptyRecordSet())
+{
+    m_thread.setObjectName(QStringLiteral("QuABImporter"));
+    m_workerContext = new QObject;
+    m_workerContext->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_workerContext, &QObject::deleteLater);
+    m_thread.start();
+}
+
+QuABImporter::~QuABImporter()
+{
+    CancelAndWait();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void QuABImporter::SetParent(QObject* window)
+{
+    myParentImport = window;
+}
+
+bool QuABImporter::hasAddressBook() const
+{
+    return myAB && myAB->isAvailable();
+}
+
+void QuABImporter::SetProperty(const QString& key, const QVariant& value)
+{
+    mySpec.insert(key, value);
+}
+
+QVariant QuABImporter::GetProperty(const QString& key) const
+{
+    return mySpec.value(key, QString());
+}
+
+void QuABImporter::SetSimpleInFile(const QString& path)
+{
+    myInFile = path;
+    myActInFile.clear();
+    myTigerMailboxInFile.clear();
+}
+
+void QuABImporter::SetActInFile(const QString& path)
+{
+    myActInFile = path;
+    myInFile.clear();
+    myTigerMailboxInFile.clear();
+}
+
+void QuABImporter::SetSimpleTigerMailboxInFile(const QString& folderPath)
+{
+    myTigerMailboxInFile = folderPath;
+    myInFile.clear();
+    myActInFile.clear();
+}
+
+void QuABImporter::SetJob(int job)
+{
+    myJobAction = job;
+}
+
+void QuABImporter::Run()
+{
+    if (!m_running) {
+        startRun();
+        return;
+    }
+    // The latest request wins: the stored job number is read when the queued run starts.
+    m_runPending = true;
+    const bool testRequested = myJobAction == JobTestSource || myJobAction == JobTestMailFolder;
+    if (testRequested && m_currentJob && m_currentJob->isTest())
+        m_currentJob->canceled = true;
+}
+
+void QuABImporter::startRun()
+{
+    auto job = std::make_shared<Job>();
+    job->number = myJobAction;
+    switch (myJobAction) {
+    case JobImport:
+    case JobTestSource:
+    case JobTestMailFolder:
+    case JobIdle:
+        myJobAction = JobStarted;
+        break;
+    default:
+        job->number = JobNone; // nothing runs and the number stays
+        break;
+    }
+
+    job->settings = mySpec;
+    if (job->isTest()) {
+        job->inFile = myInFile;
+        job->actInFile = myActInFile;
+        job->mailFolder = myTigerMailboxInFile;
+    } else if (job->number == JobImport) {
+        job->import.records = myDataSamples;
+        job->import.selection = ImportJobInput::selectionOf(*myDataSamples);
+        job->import.mapping = myFieldMapping;
+        job->import.addNote = myAddCfxNote;
+        job->import.skipDup = mySpec.value(QStringLiteral("skipDup")).toInt();
+        job->import.newGroup = mySpec.value(QStringLiteral("newGroup")).toString();
+        job->import.exGroup = mySpec.value(QStringLiteral("exGroup")).toString();
+    }
+
+    m_running = true;
+    m_currentJob = job;
+    QMetaObject::invokeMethod(
+        m_workerContext,
+        [this, job] {
+            runJobOnWorker(job);
+            job->done.release();
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishRun(job); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void QuABImporter::runJobOnWorker(const std::shared_ptr<Job>& job)
+{
+    if (job->isTest()) {
+        EngineTestReporter reporter(*this, job->canceled);
+        job->outcome = runSourceTest(job->inFile, job->actInFile, job->mailFolder, job->settings, reporter);
+    } else if (job->number == JobImport) {
+        EngineImportReporter reporter(*this, job->canceled);
+        ImportJob(myAB, reporter).run(job->import);
+    }
+}
+
+void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
+{
+    if (job != m_currentJob)
+        return; // abandoned by CancelAndWait
+    m_currentJob.reset();
+    m_running = false;
+
+    if (job->isTest()) {
+        if (job->outcome && !job->outcome->canceled) {
+            auto records = QSharedPointer<RecordSet>::create();
+            records->records = std::move(job->outcome->records);
+            records->header = std::move(job->outcome->header);
+            myDataSamples = records;
+            myMessage = job->outcome->summary;
+        }
+        emit testFinished();
+    }
+    emit jobFinished();
+
+    if (m_runPending && !m_running) {
+        m_runPending = false;
+        startRun();
+    }
+}
+
+void QuABImporter::CancelImport()
+{
+    if (m_currentJob && m_currentJob->number == JobImport)
+        m_currentJob->canceled = true;
+}
+
+void QuABImporter::CancelAndWait()
+{
+    m_runPending = false;
+    if (!m_currentJob)
+        return;
+    m_currentJob->canceled = true;
+    m_currentJob->done.acquire();
+    m_currentJob.reset();
+    m_running = false;
+}
+
+QuStringListRef QuABImporter::GetRecordUsingIndex(int index) const
+{
+    if (index < 0 || index >= myDataSamples->count())
+        return {};
+    return myDataSamples->records.at(index);
+}
+
+QuStringListRef QuABImporter::GetDataSample(int index) const
+{
+    const QuStringListRef record = GetRecordUsingIndex(index);
+    if (!record)
+        return {};
+    return DataSampleLine::forRecord(*record, myDataSamples->header.get());
+}
+
+void QuABImporter::AddDataSamplesAndHeader(
+    const QList<QuStringListRef>& records, const QuStringListRef& header)
+{
+    auto set = QSharedPointer<RecordSet>::create();
+    set->records = records;
+    set->header = header;
+    myDataSamples = set;
+    if (records.isEmpty()) {
+        myMessage = QStringLiteral("-");
+        return;
+    }
+    const int fields = records.first() ? records.first()->UBound() + 1 : 0;
+    myMessage = QStringLiteral("%1 records [%2 fields].").arg(records.size()).arg(fields);
+    emit testFinished();
+}
+
+void QuABImporter::BeginNewIn2OutMapping()
+{
+    myFieldMapping.clear();
+}
+
+void QuABImporter::SetIn2OutMapping(int column, int fieldCode, int slot, const QString& label)
+{
+    if (column < 0)
+        return;
+    myFieldMapping.set(FieldMapping::key(fieldCode, slot, label), column);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "import/FieldMapping.h"
+#include "import/RecordSet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+#include <QVariantHash>
+
+#include <atomic>
+#include <memory>
+
+class AddressBook;
+
+/// The import engine of one import window. It holds the settings bag, the chosen source,
+/// the records read from it, the field mapping and the add-note flag, and runs its jobs on
+/// a worker thread of its own: 2 and 4 test the chosen source, 3 imports the selected
+/// records into the address book.
+///
+/// Every public function is for the GUI thread. The engine never touches a widget: it
+/// reports by signals, which reach GUI-thread receivers queued (see ImportEngineWindows for
+/// the progress windows and message boxes). A job works on a snapshot taken when it starts
+/// (settings, mapping, note flag, records and their selection), so the window may change
+/// any of them while a job runs.
+///
+/// One job runs at a time. A Run() while a job runs is carried out after it, with the job
+/// number stored last; a test requested while a test runs cancels the running test.
+/// Destroying the engine (or CancelAndWait) cancels a running job and waits for it; an
+/// import that is cancelled still saves what it made, so the address book is never left
+/// half written.
+class QuABImporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum JobNumber : int {
+        JobNone = 0,
+        JobIdle = 1,
+        JobTestSource = 2,
+        JobImport = 3,
+        JobTestMailFolder = 4,
+        JobStarted = -1,
+    };
+
+    /// The engine of the process' address book (AddressBook::shared()).
+    explicit QuABImporter(QObject* parent = nullptr);
+    /// An engine writing into the given store (tests). nullptr: no address book.
+    explicit QuABImporter(AddressBook* addressBook, QObject* parent = nullptr);
+    ~QuABImporter() override;
+
+    /// The window that owns the engine; the engine does not own it.
+    void SetParent(QObject* window);
+    QObject* parentWindow() const { return myParentImport; }
+
+    /// False when the store could not be opened ("failed to connect"); the window tells the
+    /// user (ImportEngineWindows does) and the import job refuses to start.
+    bool hasAddressBook() const;
+    AddressBook* addressBook() const { return myAB; }
+
+    // Settings bag ("encoding" as an encoding name, "separator", "enclosure", "trimData",
+    // "headerSkip", "skipDup" integers, "scanFrom", "scanTo", "scanCC", "scanOther" booleans,
+    // "exGroup", "newGroup" texts).
+    void SetProperty(const QString& key, const QVariant& value);
+    /// The value stored under the key; an empty string when there is none.
+    QVariant GetProperty(const QString& key) const;
+    QVariantHash settings() const { return mySpec; }
+
+    // Source: each setter makes its kind the only source.
+    void SetSimpleInFile(const QString& path);
+    void SetActInFile(const QString& path);
+    void SetSimpleTigerMailboxInFile(const QString& folderPath);
+    QString simpleInFile() const { return myInFile; }
+    QString actInFile() const { return myActInFile; }
+    QString tigerMailboxInFile() const { return myTigerMailboxInFile; }
+
+    /// The job the next Run() carries out; stores it and does nothing else.
+    void SetJob(int job);
+    int jobAction() const { return myJobAction; }
+    /// Starts the stored job on the worker thread and returns at once (see the class note
+    /// for a Run() while a job runs).
+    void Run();
+    /// True from Run() until jobFinished() of the last queued run.
+    bool isBusy() const { return m_running || m_runPending; }
+    /// Cancels the running job, drops a queued one and waits for the worker. For closing
+    /// the window.
+    void CancelAndWait();
+
+    // Records.
+    QString GetRecordInfoString() const { return myMessage; }
+    /// The current record set; it never changes, a new read replaces it.
+    RecordSetPtr GetAllData() const { return myDataSamples; }
+    /// The column headings; null when the source has none.
+    QuStringListRef GetDataHeading() const { return myDataSamples->header; }
+    int GetNrOfRecords() const { return myDataSamples->count(); }
+    /// The record at the index; null outside 0..GetNrOfRecords()-1.
+    QuStringListRef GetRecordUsingIndex(int index) const;
+    /// One sample line per field of the record ("[007 - Phone]: 555-0100"); null when the
+    /// index lies outside the records.
+    QuStringListRef GetDataSample(int index) const;
+    /// Replaces the records and headings with the rows the database browser read (the same
+    /// objects, not copies). Emits testFinished() when at least one row came.
+    void AddDataSamplesAndHeader(const QList<QuStringListRef>& records, const QuStringListRef& header);
+
+    // Field mapping, rebuilt by the window at every change of a mapping pop-up.
+    void BeginNewIn2OutMapping();
+    /// Stores the column under "fieldCode/slot/label"; a negative column is ignored.
+    void SetIn2OutMapping(int column, int fieldCode, int slot, const QString& label);
+    const FieldMapping& fieldMapping() const { return myFieldMapping; }
+
+    /// Whether the import adds the dated note to every new contact (the note check box).
+    void setAddCfxNote(bool add) { myAddCfxNote = add; }
+    bool addCfxNote() const { return myAddCfxNote; }
+
+public slots:
+    /// The import progress window's Cancel: no further contact is made; what was made is
+    /// saved and filed.
+    void CancelImport();
+
+signals:
+    /// A test has ended (whatever its outcome), or database rows arrived: the window's
+    /// EnablePreview.
+    void testFinished();
+    /// A run has ended, whatever its job: the window clears its existing-group combo box.
+    void jobFinished();
+    /// A message box for the user.
+    void messageRequested(const QString& text);
+
+    // The test progress window.
+    void testProgressShown();
+    void testProgressMaximumChanged(qint64 maximum);
+    void testProgressValueChanged(qint64 value);
+    void testProgressClosed();
+
+    // The import progress window.
+    void importProgressShown();
+    void importProgressMaximumChanged(qint64 maximum);
+    void importProgressChanged(qint64 value, int successCount, int duplicateCount);
+    void importProgressTextChanged(const QString& text);
+    void importProgressClosed();
+
+private:
+    struct Job;
+    void startRun();
+    void runJobOnWorker(const std::shared_ptr<Job>& job);
+    void finishRun(const std::shared_ptr<Job>& job);
+
+    AddressBook* myAB = nullptr;
+    QVariantHash mySpec;
+    QString myInFile;
+    RecordSetPtr myDataSamples;
+    FieldMapping myFieldMapping;
+    QString myActInFile;
+    int myJobAction = JobNone;
+    QString myMessage;
+    QPointer<QObject> myParentImport;
+    QString myTigerMailboxInFile;
+    bool myAddCfxNote = false;
+
+    QThread m_thread;
+    QObject* m_workerContext = nullptr; // lives on m_thread
+    std::shared_ptr<Job> m_currentJob;
+    bool m_running = false;
+    bool m_runPending = false;
+};

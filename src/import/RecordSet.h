@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/QuStringList.h"
+
+#include <QList>
+#include <QSharedPointer>
+
+/// The records of one source read, with their column headings (null when the source has
+/// none). A set never changes once it is shared: a new read or a database hand-over makes a
+/// new set, so a preview window or a running job keeps the set it started with. Only the
+/// records' selected flags change, and those are atomic.
+struct RecordSet
+{
+    QList<QuStringListRef> records;
+    QuStringListRef header;
+
+    int count() const { return int(records.size()); }
+};
+
+using RecordSetPtr = QSharedPointer<const RecordSet>;
