@@ -1,0 +1,44 @@
+#pragma once
+
+#include "export/ContactValueRule.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
+#include <span>
+
+/// One column of an export layout: its heading and the rule that fills it.
+struct LayoutColumn
+{
+    QStringView heading;
+    ContactValueRule rule;
+};
+
+/// Finds a layout's value rule by column heading, without regard to case, and applies it.
+/// Built once per layout from its constant column tables; read-only afterwards, so any
+/// number of exports on any threads may share it.
+class ColumnLayout
+{
+public:
+    /// Answers the headings of every table given; a layout may answer more headings than it
+    /// writes (the GMX layout answers its German and its English headings).
+    ColumnLayout(std::initializer_list<std::span<const LayoutColumn>> tables);
+
+    /// The headings of a table, in order: an exporter's column list.
+    static QStringList headings(std::span<const LayoutColumn> table);
+
+    /// The text of the column \a heading for \a contact; empty text for no contact or a
+    /// heading the layout does not know.
+    QString value(const Contact* contact, const QString& heading) const;
+
+private:
+    const ContactValueRule* find(const QString& heading) const;
+
+    // Exports ask with the very headings of the column list, so an exact match is tried
+    // before the case-folded one; that keeps a case-folding copy off the per-cell path.
+    QHash<QString, ContactValueRule> m_exact;
+    QHash<QString, ContactValueRule> m_folded;
+};

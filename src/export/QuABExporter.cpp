@@ -1,0 +1,150 @@
+#include "export/QuABExporter.h"
+
+#include "export/ContactLookups.h"
+#include "export/ExportProgressProtocol.h"
+#include "export/ExportTextEncoder.h"
+#include "export/TextExportFormat.h"
+
+#include <QDir>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace {
+
+// The progress bar and the cancel flag are looked at once per this many contacts.
+constexpr int CheckInterval = 30;
+
+void startProgress(ExportProgressProtocol& progress, qsizetype contactCount)
+{
+    progress.Show();
+    progress.SetMaximum(int(contactCount));
+    progress.SetValue(0);
+    progress.SetSucessCount(0);
+}
+
+/// Reports progress at every CheckInterval-th index; true when the user has cancelled.
+bool checkpoint(ExportProgressProtocol& progress, qsizetype index)
+{
+    if (index % CheckInterval != 0)
+        return false;
+    progress.SetValue(int(index));
+    progress.SetSucessCount(int(index));
+    return progress.IsCanceled();
+}
+
+bool writeAll(QIODevice& device, const QByteArray& bytes)
+{
+    return device.write(bytes) == bytes.size();
+}
+
+// The device's own reason; each DoExport says which file it was about.
+ExportResult writeError(QIODevice& device)
+{
+    return ExportResult::failed(device.errorString());
+}
+
+} // namespace
+
+ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, const QString& fileName,
+    ExportEncoding encoding, ExportProgressProtocol& progress) const
+{
+    startProgress(progress, contacts.size());
+
+    // A temporary file renamed over the target at the end: a failed export leaves an
+    // existing file as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        progress.Close();
+        return ExportResult::failed(QStringLiteral("The file \"%1\" could not be created: %2")
+                                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    }
+
+    ExportResult result = writeExport(contacts, file, encoding, progress);
+    bool failed = result.isFailure();
+    QString reason = result.errorString();
+    if (failed) {
+        file.cancelWriting();
+    } else if (!file.commit()) { // flushes the last bytes, so a full disk may show only here
+        failed = true;
+        reason = file.errorString();
+    }
+    if (failed) {
+        result = ExportResult::failed(QStringLiteral("The file \"%1\" could not be written: %2")
+                                          .arg(QDir::toNativeSeparators(fileName), reason));
+    }
+    progress.Close();
+    return result;
+}
+
+ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, QIODevice* device,
+    ExportEncoding encoding, ExportProgressProtocol& progress) const
+{
+    startProgress(progress, contacts.size());
+    if (!device || !device->isWritable()) {
+        progress.Close();
+        return ExportResult::failed(QStringLiteral("The export file is not open for writing."));
+    }
+    ExportResult result = writeExport(contacts, *device, encoding, progress);
+    if (result.isFailure())
+        result = ExportResult::failed(
+            QStringLiteral("The export could not be written: %1").arg(result.errorString()));
+    progress.Close();
+    return result;
+}
+
+ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice& device,
+    ExportEncoding encoding, ExportProgressProtocol& progress) const
+{
+    bool canceled = false;
+
+    // Every value is computed before the first byte is written. A row is kept as its framed
+    // line rather than as separate texts: the same values in a fraction of the memory.
+    progress.SetText(QStringLiteral("Preparing Data..."));
+    QStringList rows;
+    rows.reserve(contacts.size());
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        if (checkpoint(progress, i)) {
+            canceled = true;
+            break;
+        }
+        rows.append(rowLine(contacts[i]));
+    }
+
+    progress.SetText(QStringLiteral("Writing Data..."));
+    ExportTextEncoder encoder(encoding);
+    if (!writeAll(device, encoder.encode(TextExportFormat::headingLine(fieldNames))))
+        return writeError(device);
+
+    const QByteArray lineEnd = QByteArray(TextExportFormat::LineEnd.data(), TextExportFormat::LineEnd.size());
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        // The line end goes out before the check, so a cancel here leaves it as the last bytes.
+        if (!writeAll(device, lineEnd))
+            return writeError(device);
+        if (checkpoint(progress, k)) {
+            canceled = true;
+            break;
+        }
+        if (!writeAll(device, encoder.encode(rows[k])))
+            return writeError(device);
+    }
+    return canceled ? ExportResult::canceled() : ExportResult::completed();
+}
+
+QString QuABExporter::rowLine(const Contact& contact) const
+{
+    QString line;
+    for (const QString& name : fieldNames)
+        TextExportFormat::appendRowField(line, GetValueForName(&contact, name));
+    return line;
+}
+
+QString QuABExporter::GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)
+{
+    return ContactLookups::GetABDataForLabel(data, label);
+}
+
+QString QuABExporter::GetABAddressDataForLabel(
+    const QList<PostalAddress>& data, QStringView label, QStringView part)
+{
+    return ContactLookups::GetABAddressDataForLabel(data, label, part);
+}

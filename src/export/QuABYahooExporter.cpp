@@ -1,0 +1,114 @@
+#include "export/QuABYahooExporter.h"
+
+#include "export/ColumnLayout.h"
+#include "export/ContactLookups.h"
+
+namespace {
+
+using Rule = ContactValueRule;
+using Kind = ContactValueRule::Kind;
+namespace Part = ContactLookups::AddressPartCode;
+
+// Headings shared with the Plaxo and the English GMX layouts carry the same rules there.
+constexpr LayoutColumn Columns[] = {
+    { u"Title", Rule::of(Kind::Title) },
+    { u"First Name", Rule::of(Kind::FirstName) },
+    { u"Middle Name", Rule::of(Kind::MiddleName) },
+    { u"Last Name", Rule::of(Kind::LastNameWithFallback) },
+    { u"Suffix", Rule::empty() },
+    { u"Company", Rule::of(Kind::CompanyName) },
+    { u"Department", Rule::of(Kind::Department) },
+    { u"Job Title", Rule::of(Kind::JobTitle) },
+    { u"Business Street", Rule::address(u"Work", Part::StreetAddress) },
+    { u"Business Street 2", Rule::empty() },
+    { u"Business Street 3", Rule::empty() },
+    { u"Business City", Rule::address(u"Work", Part::City) },
+    { u"Business State", Rule::address(u"Work", Part::State) },
+    { u"Business Postal Code", Rule::address(u"Work", Part::Zip) },
+    { u"Business Country", Rule::address(u"Work", Part::Country) },
+    { u"Home Street", Rule::address(u"Home", Part::StreetAddress) },
+    { u"Home Street 2", Rule::empty() },
+    { u"Home Street 3", Rule::empty() },
+    { u"Home City", Rule::address(u"Home", Part::City) },
+    { u"Home State", Rule::address(u"Home", Part::State) },
+    { u"Home Postal Code", Rule::address(u"Home", Part::Zip) },
+    { u"Home Country", Rule::address(u"Home", Part::Country) },
+    { u"Other Street", Rule::empty() },
+    { u"Other Street 2", Rule::empty() },
+    { u"Other Street 3", Rule::empty() },
+    { u"Other City", Rule::empty() },
+    { u"Other State", Rule::empty() },
+    { u"Other Postal Code", Rule::empty() },
+    { u"Other Country", Rule::empty() },
+    { u"Assistant's Phone", Rule::empty() },
+    { u"Business Fax", Rule::phone(u"Work Fax") },
+    { u"Business Phone", Rule::phone(u"Work") },
+    { u"Business Phone 2", Rule::empty() },
+    { u"Callback", Rule::empty() },
+    { u"Car Phone", Rule::empty() },
+    { u"Company Main Phone", Rule::empty() },
+    { u"Home Fax", Rule::phone(u"Home Fax") },
+    { u"Home Phone", Rule::phone(u"Home") },
+    { u"Home Phone 2", Rule::phone(u"Home") },
+    { u"ISDN", Rule::phone(u"Home") },
+    { u"Mobile Phone", Rule::phone(u"Mobile") },
+    { u"Other Fax", Rule::empty() },
+    { u"Other Phone", Rule::empty() },
+    { u"Pager", Rule::phone(u"Pager") },
+    { u"Primary Phone", Rule::empty() },
+    { u"Radio Phone", Rule::empty() },
+    { u"TTY/TDD Phone", Rule::empty() },
+    { u"Telex", Rule::empty() },
+    { u"Account", Rule::empty() },
+    { u"Anniversary", Rule::empty() },
+    { u"Assistant's Name", Rule::empty() },
+    { u"Billing Information", Rule::empty() },
+    { u"Birthday", Rule::of(Kind::Birthday) },
+    { u"Categories", Rule::empty() },
+    { u"Children", Rule::empty() },
+    { u"E-mail Address", Rule::email(u"Home") },
+    { u"E-mail Display Name", Rule::empty() },
+    { u"E-mail 2 Address", Rule::email(u"Work") },
+    { u"E-mail 2 Display Name", Rule::empty() },
+    { u"E-mail 3 Address", Rule::empty() },
+    { u"E-mail 3 Display Name", Rule::empty() },
+    { u"Gender", Rule::empty() },
+    { u"Government ID Number", Rule::empty() },
+    { u"Hobby", Rule::empty() },
+    { u"Initials", Rule::empty() },
+    { u"Keywords", Rule::empty() },
+    { u"Language", Rule::empty() },
+    { u"Location", Rule::empty() },
+    { u"Mileage", Rule::empty() },
+    { u"Notes", Rule::of(Kind::Note) },
+    { u"Office Location", Rule::empty() },
+    { u"Organizational ID Number", Rule::empty() },
+    { u"PO Box", Rule::empty() },
+    { u"Private", Rule::empty() },
+    { u"Profession", Rule::empty() },
+    { u"Referred By", Rule::empty() },
+    { u"Spouse", Rule::empty() },
+    { u"User 1", Rule::empty() },
+    { u"User 2", Rule::empty() },
+    { u"User 3", Rule::empty() },
+    { u"User 4", Rule::empty() },
+    { u"Web Page", Rule::of(Kind::HomePage) },
+};
+
+const ColumnLayout& layout()
+{
+    static const ColumnLayout instance { Columns };
+    return instance;
+}
+
+} // namespace
+
+QuABYahooExporter::QuABYahooExporter()
+{
+    fieldNames = ColumnLayout::headings(Columns);
+}
+
+QString QuABYahooExporter::GetValueForName(const Contact* contact, const QString& name) const
+{
+    return layout().value(contact, name);
+}
