@@ -115,7 +115,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     if (!writeAll(device, encoder.encode(TextExportFormat::headingLine(fieldNames))))
         return writeError(device);
 
-    const QByteArray lineEnd = QByteArray(TextExportFormat::LineEnd.data(), TextExportFormat::LineEnd.size());
+    const QByteArray lineEnd = TextExportFormat::LineEnd.toLatin1();
     for (qsizetype k = 0; k < rows.size(); ++k) {
         // The line end goes out before the check, so a cancel here leaves it as the last bytes.
         if (!writeAll(device, lineEnd))

@@ -12,7 +12,7 @@
 /// LF) becomes CR LF, so that any CSV reader gets each value back whole.
 namespace TextExportFormat {
 
-inline constexpr QLatin1StringView LineEnd("\r\n");
+inline constexpr QStringView LineEnd = u"\r\n";
 
 /// The heading line: "N1","N2","N3" (no comma after the last name).
 QString headingLine(const QStringList& names);
