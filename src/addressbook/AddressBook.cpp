@@ -1,5 +1,6 @@
 #include "addressbook/AddressBook.h"
 
+#include "addressbook/CardFolder.h"
 #include "addressbook/CardTable.h"
 
 #include <QMutex>
@@ -7,6 +8,9 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <type_traits>
+#include <variant>
 
 class AddressBookPrivate
 {
@@ -54,13 +58,71 @@ public:
         return true;
     }
 
-    template <typename Card> void forget(typename CardTable<Card>::Entry& entry)
+    template <typename Card> static QString fileNameOf(const typename CardTable<Card>::Entry& entry)
     {
-        const QString fileName
-            = entry.fileName.isEmpty() ? entry.card.uid + QLatin1String(".vcf") : entry.fileName;
-        filesToDelete.insert(fileName);
+        return entry.fileName.isEmpty() ? entry.card.uid + QLatin1String(".vcf") : entry.fileName;
     }
 
+    template <typename Card> void forget(const typename CardTable<Card>::Entry& entry)
+    {
+        filesToDelete.insert(fileNameOf<Card>(entry));
+    }
+
+    void load()
+    {
+        CardFolder::LoadResult loaded = CardFolder::load(folderPath);
+        available = loaded.available;
+        errorString = loaded.errorString;
+        loadProblems = loaded.problems;
+        usedFileNames = loaded.fileNames;
+        for (CardFolder::LoadedCard& card : loaded.cards) {
+            std::visit([&](auto& value) { adopt(value, card.fileName); }, card.card);
+        }
+    }
+
+    template <typename Card> void adopt(const Card& card, const QString& fileName)
+    {
+        if (uidTaken(card.uid)) {
+            // Two files claim the same card; the first one read wins and the other is left as is.
+            loadProblems.append(
+                { fileName, QStringLiteral("another card has the same UID (%1)").arg(card.uid) });
+            return;
+        }
+        const QString stored = fileName == card.uid + QLatin1String(".vcf") ? QString() : fileName;
+        if constexpr (std::is_same_v<Card, Contact>)
+            contacts.insert(card, stored, false);
+        else
+            groups.insert(card, stored, false);
+    }
+
+    struct PendingCard
+    {
+        bool isGroup;
+        QString uid;
+        QString fileName;
+    };
+
+    // Takes the changed cards; they count as written until the save says otherwise.
+    template <typename Card>
+    void takeChanged(CardTable<Card>& table, QList<PendingCard>& pending, QList<Card>& cards)
+    {
+        table.forEach([&](typename CardTable<Card>::Entry& entry) {
+            if (!entry.dirty)
+                return;
+            entry.dirty = false;
+            pending.append({ std::is_same_v<Card, ContactGroup>, entry.card.uid, fileNameOf<Card>(entry) });
+            cards.append(entry.card);
+        });
+    }
+
+    template <typename Card> void markUnsaved(CardTable<Card>& table, const PendingCard& pending)
+    {
+        if (auto* entry = table.find(pending.uid); entry && fileNameOf<Card>(*entry) == pending.fileName)
+            entry->dirty = true;
+    }
+
+    // Lets one save run at a time; readers and writers of the cards never wait for it.
+    QMutex saveMutex;
     // Guards everything below.
     mutable QMutex mutex;
 
@@ -85,7 +147,9 @@ AddressBook* g_default = nullptr;
 
 AddressBook::AddressBook(const QString& folderPath)
     : d(std::make_unique<AddressBookPrivate>(folderPath))
-{ }
+{
+    d->load();
+}
 
 AddressBook::~AddressBook() = default;
 
@@ -279,6 +343,50 @@ bool AddressBook::removeMember(const QString& groupUid, const QString& contactUi
 
 bool AddressBook::save()
 {
+    QMutexLocker saveLocker(&d->saveMutex);
+    QList<AddressBookPrivate::PendingCard> pending;
+    QList<Contact> contacts;
+    QList<ContactGroup> groups;
+    QStringList deletions;
+    {
+        QMutexLocker locker(&d->mutex);
+        if (!d->available)
+            return false;
+        d->takeChanged(d->contacts, pending, contacts);
+        d->takeChanged(d->groups, pending, groups);
+        deletions = d->filesToDelete.values();
+        d->filesToDelete.clear();
+    }
+
+    // The cards are turned into text outside the lock, so that readers are not held up.
+    QList<CardFolder::CardWrite> writes;
+    writes.reserve(pending.size());
+    qsizetype contactIndex = 0, groupIndex = 0;
+    for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {
+        writes.append({ card.fileName,
+            card.isGroup ? CardMapper::toVCard(groups[groupIndex++])
+                         : CardMapper::toVCard(contacts[contactIndex++]) });
+    }
+    contacts.clear();
+    groups.clear();
+
+    const CardFolder::SaveResult result = CardFolder::save(d->folderPath, writes, deletions);
+
     QMutexLocker locker(&d->mutex);
-    return d->available;
+    for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {
+        if (result.written.contains(card.fileName))
+            continue;
+        if (card.isGroup)
+            d->markUnsaved(d->groups, card);
+        else
+            d->markUnsaved(d->contacts, card);
+    }
+    for (const QString& fileName : std::as_const(deletions)) {
+        if (result.deleted.contains(fileName))
+            d->usedFileNames.remove(fileName);
+        else
+            d->filesToDelete.insert(fileName);
+    }
+    d->errorString = result.ok ? QString() : result.errorString;
+    return result.ok;
 }

@@ -1,8 +1,20 @@
 #include "addressbook/AddressBook.h"
 
+#include "addressbook/CardFolder.h"
+
+#include "ContactFixtures.h"
 #include "TempXdgDirs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +151,252 @@ TEST(AddressBookShared, SetSharedInstallsAndRestores)
     AddressBook::setShared(nullptr);
     EXPECT_NE(&AddressBook::shared(), &mine);
     EXPECT_EQ(AddressBook::defaultFolder(), xdg.dataHome() + QStringLiteral("/contaflux/addressbook"));
+}
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QStringList cardFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST_F(AddressBookTest, SavedCardsReadBackInANewStore)
+{
+    QString groupUid;
+    Contact full = fullContact();
+    {
+        AddressBook book(folder());
+        full.uid = book.addContact(full);
+        const QString other = book.addContact(contactNamed(QStringLiteral("Bob"), QStringLiteral("Ray")));
+        groupUid = book.addGroup(QStringLiteral("Friends"));
+        book.addMember(groupUid, other);
+        book.addMember(groupUid, full.uid);
+        ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+    }
+    EXPECT_EQ(cardFiles(folder()).size(), 3) << "one file per card, created with its folder";
+
+    AddressBook reopened(folder());
+    EXPECT_TRUE(reopened.loadProblems().isEmpty());
+    EXPECT_EQ(reopened.contactCount(), 2);
+    EXPECT_EQ(reopened.contact(full.uid), full);
+    const std::optional<ContactGroup> group = reopened.group(groupUid);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->name, QStringLiteral("Friends"));
+    EXPECT_EQ(group->memberCount(), 2);
+    EXPECT_EQ(group->memberUids.last(), full.uid);
+}
+
+TEST_F(AddressBookTest, SaveWritesOnlyChangedCardsAndDeletesRemovedOnes)
+{
+    QString keep, change, drop, group;
+    {
+        AddressBook book(folder());
+        keep = book.addContact(contactNamed(QStringLiteral("Keep"), QString()));
+        change = book.addContact(contactNamed(QStringLiteral("Change"), QString()));
+        drop = book.addContact(contactNamed(QStringLiteral("Drop"), QString()));
+        group = book.addGroup(QStringLiteral("G"));
+        ASSERT_TRUE(book.save());
+    }
+    // A card nobody changes must not be rewritten: mark its file to see.
+    const QString keptFile = folder() + u'/' + keep + QStringLiteral(".vcf");
+    QByteArray marked = readBytes(keptFile);
+    marked.replace("END:VCARD", "X-MARK:untouched\r\nEND:VCARD");
+    writeBytes(keptFile, marked);
+
+    AddressBook book(folder());
+    Contact changed = *book.contact(change);
+    changed.note = QStringLiteral("new note");
+    ASSERT_TRUE(book.updateContact(changed));
+    ASSERT_TRUE(book.removeContact(drop));
+    ASSERT_TRUE(book.removeGroup(group));
+    ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+
+    EXPECT_EQ(readBytes(keptFile), marked);
+    EXPECT_TRUE(readBytes(folder() + u'/' + change + QStringLiteral(".vcf")).contains("NOTE:new note"));
+    EXPECT_FALSE(QFile::exists(folder() + u'/' + drop + QStringLiteral(".vcf")));
+    EXPECT_FALSE(QFile::exists(folder() + u'/' + group + QStringLiteral(".vcf")));
+    EXPECT_EQ(cardFiles(folder()).size(), 2);
+}
+
+TEST_F(AddressBookTest, AChangedLoadedCardKeepsItsFileAndUnmodelledLines)
+{
+    QDir().mkpath(folder());
+    writeBytes(folder() + QStringLiteral("/made-elsewhere.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nX-SOMETHING;X-P=1:value\\, kept\r\nEND:VCARD\r\n");
+    {
+        AddressBook book(folder());
+        Contact ann = *book.contact(QStringLiteral("abc"));
+        ann.emails.append({ QStringLiteral("Work"), QStringLiteral("ann@example.com") });
+        book.updateContact(ann);
+        ASSERT_TRUE(book.save());
+    }
+    EXPECT_EQ(cardFiles(folder()), QStringList { QStringLiteral("made-elsewhere.vcf") });
+    const QByteArray bytes = readBytes(folder() + QStringLiteral("/made-elsewhere.vcf"));
+    EXPECT_TRUE(bytes.contains("\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nX-SOMETHING;X-P=1:value\\, kept\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nEMAIL;TYPE=INTERNET,WORK:ann@example.com\r\n"));
+}
+
+TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
+{
+    struct BadFile
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const QList<BadFile> bad {
+        { "letter.vcf", "Dear Ann,\nthanks for the card.\n", "not a vCard" },
+        { "cut.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cut\r\nFN:Cut", "cut short" },
+        { "binary.vcf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "binary" },
+        { "latin1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:l1\r\nFN:M\xFCller\r\nEND:VCARD\r\n",
+            "not valid text" },
+        { "twice.vcf", "BEGIN:VCARD\r\nUID:t1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nUID:t2\r\nEND:VCARD\r\n",
+            "more than one" },
+        { "GOOD-UID.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:GOOD-UID\r\nFN:Copy\r\nEND:VCARD\r\n",
+            "same UID" },
+    };
+    QDir().mkpath(folder());
+    writeBytes(folder() + QStringLiteral("/A-good.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:GOOD-UID\r\nFN:Good\r\nEND:VCARD\r\n");
+    for (const BadFile& file : bad)
+        writeBytes(folder() + u'/' + QLatin1String(file.name), file.bytes);
+    // Larger than any card: a sparse file costs no disk space.
+    QFile huge(folder() + QStringLiteral("/huge.vcf"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(CardFolder::kMaxCardBytes + 1));
+    huge.close();
+    // Leftovers of an unfinished save, and files that are no cards at all, are ignored.
+    writeBytes(folder() + QStringLiteral("/A-good.vcf.tmp"), "BEGIN:VCARD\r\nFN:half");
+    writeBytes(folder() + QStringLiteral("/color"), "#ff0000");
+    writeBytes(folder() + QStringLiteral("/.hidden.vcf"), "junk");
+    QDir().mkpath(folder() + QStringLiteral("/sub.d"));
+
+    AddressBook book(folder());
+    EXPECT_TRUE(book.isAvailable());
+    EXPECT_EQ(book.contactCount(), 1);
+    EXPECT_EQ(
+        book.contact(QStringLiteral("GOOD-UID"))->extraLines, QStringList { QStringLiteral("FN:Good") });
+
+    QMap<QString, QString> reasons;
+    for (const AddressBook::LoadProblem& problem : book.loadProblems())
+        reasons.insert(problem.fileName, problem.reason);
+    EXPECT_EQ(reasons.size(), bad.size() + 1) << QStringList(reasons.keys()).join(u' ').toStdString();
+    for (const BadFile& file : bad) {
+        SCOPED_TRACE(file.name);
+        EXPECT_TRUE(reasons.value(QLatin1String(file.name)).contains(QLatin1String(file.reason)))
+            << reasons.value(QLatin1String(file.name)).toStdString();
+    }
+    EXPECT_TRUE(reasons.value(QStringLiteral("huge.vcf")).contains(QLatin1String("too large")));
+
+    // Add cards whose natural file names are those of bad files, change and save: the bad
+    // files stay byte for byte.
+    Contact clash = contactNamed(QStringLiteral("Clash"), QString());
+    clash.uid = QStringLiteral("letter");
+    const QString clashUid = book.addContact(clash);
+    EXPECT_EQ(clashUid, QStringLiteral("letter"));
+    ASSERT_TRUE(book.removeContact(QStringLiteral("GOOD-UID")));
+    ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+    for (const BadFile& file : bad) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(readBytes(folder() + u'/' + QLatin1String(file.name)), file.bytes);
+    }
+    EXPECT_EQ(QFileInfo(folder() + QStringLiteral("/huge.vcf")).size(), CardFolder::kMaxCardBytes + 1);
+
+    AddressBook reopened(folder());
+    ASSERT_TRUE(reopened.contact(QStringLiteral("letter")));
+    EXPECT_EQ(reopened.contact(QStringLiteral("letter"))->firstName, QStringLiteral("Clash"));
+}
+
+TEST_F(AddressBookTest, AnUnusableFolderMakesTheStoreUnavailable)
+{
+    writeBytes(m_dir.path() + QStringLiteral("/plain-file"), "x");
+    for (const QString& path :
+        { m_dir.path() + QStringLiteral("/plain-file"), m_dir.path() + QStringLiteral("/plain-file/book") }) {
+        SCOPED_TRACE(path.toStdString());
+        AddressBook book(path);
+        EXPECT_FALSE(book.isAvailable());
+        EXPECT_TRUE(book.errorString().contains(QLatin1String("not a folder")))
+            << book.errorString().toStdString();
+        book.addContact(contactNamed(QStringLiteral("Ann"), QString()));
+        EXPECT_FALSE(book.save());
+    }
+}
+
+TEST_F(AddressBookTest, AFolderWithoutReadPermissionIsUnavailable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    QDir().mkpath(folder());
+    QFile::setPermissions(folder(), QFileDevice::WriteOwner);
+    AddressBook book(folder());
+    EXPECT_FALSE(book.isAvailable());
+    EXPECT_FALSE(book.errorString().isEmpty());
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(AddressBookTest, AFailedSaveSaysWhyAndTriesTheCardAgainLater)
+{
+    AddressBook book(folder());
+    Contact contact = contactNamed(QStringLiteral("Ann"), QString());
+    contact.uid = QStringLiteral("ann");
+    book.addContact(contact);
+    // A folder where the temporary file has to go makes the write fail, even for root.
+    QDir().mkpath(folder() + QStringLiteral("/ann.vcf.tmp"));
+    EXPECT_FALSE(book.save());
+    EXPECT_TRUE(book.errorString().contains(QLatin1String("ann.vcf"))) << book.errorString().toStdString();
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/ann.vcf")));
+
+    QDir(folder() + QStringLiteral("/ann.vcf.tmp")).removeRecursively();
+    EXPECT_TRUE(book.save()) << book.errorString().toStdString();
+    EXPECT_TRUE(book.errorString().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/ann.vcf")));
+}
+
+TEST_F(AddressBookTest, ManyThreadsMayUseTheStoreAtOnce)
+{
+    AddressBook book(folder());
+    const QString group = book.addGroup(QStringLiteral("All"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const QString uid
+                    = book.addContact(contactNamed(QStringLiteral("T%1").arg(t), QString::number(i)));
+                book.addMember(group, uid);
+                if (i % 3 == 0)
+                    book.removeContact(uid);
+                (void)book.contacts();
+                (void)book.groups();
+                if (i % 50 == 0)
+                    book.save();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+    EXPECT_EQ(book.contactCount(), 4 * 133);
+    EXPECT_EQ(book.group(group)->memberCount(), 4 * 133);
+
+    AddressBook reopened(folder());
+    EXPECT_EQ(reopened.contactCount(), 4 * 133);
+    EXPECT_EQ(reopened.group(group)->memberCount(), 4 * 133);
+    EXPECT_TRUE(reopened.loadProblems().isEmpty());
 }

@@ -1,0 +1,315 @@
+#include "addressbook/CardFolder.h"
+
+#include "addressbook/VCardReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray encodedPath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A missing folder can be created when its nearest existing ancestor is a folder we may write.
+bool canBeCreated(const QString& folderPath, QString* reason)
+{
+    QFileInfo ancestor(folderPath);
+    while (!ancestor.exists()) {
+        const QString parent = ancestor.absolutePath();
+        if (parent == ancestor.absoluteFilePath())
+            break;
+        ancestor = QFileInfo(parent);
+    }
+    if (!ancestor.isDir()) {
+        *reason = QStringLiteral("%1 is not a folder").arg(ancestor.absoluteFilePath());
+        return false;
+    }
+    if (::access(encodedPath(ancestor.absoluteFilePath()).constData(), W_OK | X_OK) != 0) {
+        *reason = QStringLiteral("%1 cannot be created: %2").arg(folderPath, systemError(errno));
+        return false;
+    }
+    return true;
+}
+
+bool readWhole(int fd, qint64 size, QByteArray* bytes, int* error)
+{
+    bytes->resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes->data() + done, size_t(size - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes->resize(done);
+    return true;
+}
+
+struct FileOutcome
+{
+    QString fileName;
+    std::optional<CardMapper::Card> card;
+    QString problem;
+    bool isFile = true; // false for a folder, a pipe or a device that only looks like a card
+};
+
+FileOutcome readCardFile(int dirFd, const QString& fileName)
+{
+    FileOutcome outcome { fileName, std::nullopt, QString() };
+    // Non-blocking, so that a pipe named like a card cannot stall the opening of the book.
+    const int fd = ::openat(dirFd, encodedPath(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        outcome.problem = QStringLiteral("it cannot be opened: %1").arg(systemError(errno));
+        return outcome;
+    }
+    struct stat info;
+    QByteArray bytes;
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        outcome.problem = QStringLiteral("it cannot be read: %1").arg(systemError(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        outcome.isFile = false;
+    } else if (info.st_size > CardFolder::kMaxCardBytes) {
+        outcome.problem
+            = QStringLiteral("it is too large to be a card (%1 MB)").arg(info.st_size / (1024 * 1024));
+    } else if (!readWhole(fd, info.st_size, &bytes, &error)) {
+        outcome.problem = QStringLiteral("it cannot be read: %1").arg(systemError(error));
+    }
+    ::close(fd);
+    if (!outcome.problem.isEmpty() || !outcome.isFile)
+        return outcome;
+
+    QString reason;
+    const std::optional<VCard> card = VCardReader::read(bytes, &reason);
+    if (!card) {
+        outcome.problem = reason;
+        return outcome;
+    }
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    outcome.card = CardMapper::fromVCard(*card, fileName.left(dot));
+    return outcome;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+// Writes and flushes one "<file>.tmp"; returns 0 or the errno of the step that failed.
+int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes)
+{
+    const int fd
+        = ::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(dirFd, tmpName.constData(), 0);
+    return error;
+}
+
+} // namespace
+
+bool CardFolder::isCardFileName(QStringView fileName)
+{
+    if (fileName.isEmpty() || fileName.startsWith(u'.'))
+        return false;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0 || dot == fileName.size() - 1)
+        return false;
+    return !fileName.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive);
+}
+
+CardFolder::LoadResult CardFolder::load(const QString& folderPath)
+{
+    LoadResult result;
+    DIR* dir = ::opendir(encodedPath(folderPath).constData());
+    if (!dir) {
+        const int error = errno;
+        if (error == ENOENT) {
+            QString reason;
+            if (!canBeCreated(folderPath, &reason)) {
+                result.available = false;
+                result.errorString = reason;
+            }
+            return result;
+        }
+        result.available = false;
+        result.errorString = error == ENOTDIR
+            ? QStringLiteral("%1 is not a folder").arg(folderPath)
+            : QStringLiteral("%1 cannot be read: %2").arg(folderPath, systemError(error));
+        return result;
+    }
+
+    QStringList names;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isCardFileName(name))
+            continue;
+        if (entry->d_type == DT_DIR)
+            continue;
+        names.append(name);
+    }
+    const int listError = errno;
+    const int dirFd = ::dirfd(dir);
+    if (listError != 0) {
+        ::closedir(dir);
+        result.available = false;
+        result.errorString = QStringLiteral("%1 cannot be read: %2").arg(folderPath, systemError(listError));
+        return result;
+    }
+    std::sort(names.begin(), names.end());
+
+    // Reading and parsing thousands of small files is spread over a few threads; the
+    // outcome keeps the file name order.
+    std::vector<FileOutcome> outcomes(size_t(names.size()));
+    const unsigned threadCount
+        = names.size() < 64 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<qsizetype> next { 0 };
+    auto work = [&] {
+        for (qsizetype i = next++; i < names.size(); i = next++)
+            outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < threadCount; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    ::closedir(dir);
+
+    for (FileOutcome& outcome : outcomes) {
+        result.fileNames.insert(outcome.fileName);
+        if (outcome.card)
+            result.cards.append({ std::move(*outcome.card), outcome.fileName });
+        else if (outcome.isFile)
+            result.problems.append({ outcome.fileName, outcome.problem });
+    }
+    return result;
+}
+
+CardFolder::SaveResult CardFolder::save(
+    const QString& folderPath, const QList<CardWrite>& writes, const QStringList& deletions)
+{
+    SaveResult result;
+    auto fail = [&](const QString& reason) {
+        result.ok = false;
+        result.errorString = reason;
+        return result;
+    };
+    if (writes.isEmpty() && deletions.isEmpty())
+        return result;
+    if (!QDir().mkpath(folderPath))
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(folderPath));
+    const int dirFd = ::open(encodedPath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return fail(QStringLiteral("The folder %1 cannot be opened: %2").arg(folderPath, systemError(errno)));
+
+    // Flushing each file is what takes the time; many flushes at once let the file system
+    // commit them together.
+    std::vector<int> errors(size_t(writes.size()), 0);
+    std::vector<QByteArray> tmpNames(size_t(writes.size()));
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        tmpNames[size_t(i)] = encodedPath(writes[i].fileName + QLatin1String(".tmp"));
+    const unsigned threadCount = writes.size() < 16 ? 1u : 16u;
+    std::atomic<qsizetype> next { 0 };
+    std::atomic<bool> failed { false };
+    auto work = [&] {
+        for (qsizetype i = next++; i < writes.size() && !failed; i = next++) {
+            errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
+            if (errors[size_t(i)] != 0)
+                failed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < threadCount; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        if (errors[size_t(i)] != 0) {
+            const QString reason = QStringLiteral("The card %1 cannot be written: %2")
+                                       .arg(writes[i].fileName, systemError(errors[size_t(i)]));
+            // Nothing is renamed: every card stays as it was.
+            for (qsizetype j = 0; j < writes.size(); ++j) {
+                if (errors[size_t(j)] == 0)
+                    ::unlinkat(dirFd, tmpNames[size_t(j)].constData(), 0);
+            }
+            ::close(dirFd);
+            return fail(reason);
+        }
+    }
+
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        if (::renameat(
+                dirFd, tmpNames[size_t(i)].constData(), dirFd, encodedPath(writes[i].fileName).constData())
+            != 0) {
+            const QString reason = QStringLiteral("The card %1 cannot be replaced: %2")
+                                       .arg(writes[i].fileName, systemError(errno));
+            for (qsizetype j = i; j < writes.size(); ++j)
+                ::unlinkat(dirFd, tmpNames[size_t(j)].constData(), 0);
+            ::fsync(dirFd);
+            ::close(dirFd);
+            return fail(reason);
+        }
+        result.written.insert(writes[i].fileName);
+    }
+    QString deleteProblem;
+    for (const QString& fileName : deletions) {
+        if (::unlinkat(dirFd, encodedPath(fileName).constData(), 0) == 0 || errno == ENOENT)
+            result.deleted.insert(fileName);
+        else if (deleteProblem.isEmpty())
+            deleteProblem
+                = QStringLiteral("The card %1 cannot be deleted: %2").arg(fileName, systemError(errno));
+    }
+    if (::fsync(dirFd) != 0 && deleteProblem.isEmpty())
+        deleteProblem = QStringLiteral("The folder %1 cannot be flushed to disk: %2")
+                            .arg(folderPath, systemError(errno));
+    ::close(dirFd);
+    if (!deleteProblem.isEmpty())
+        return fail(deleteProblem);
+    return result;
+}

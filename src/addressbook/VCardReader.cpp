@@ -1,0 +1,378 @@
+#include "addressbook/VCardReader.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+struct LogicalLine
+{
+    QByteArray bytes;
+    int number = 0; // 1-based number of its first physical line
+};
+
+bool isQuotedPrintableHead(QByteArrayView line)
+{
+    const qsizetype colon = line.indexOf(':');
+    const QByteArrayView head = colon < 0 ? line : line.first(colon);
+    return head.toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+}
+
+// Splits at CRLF, LF or CR, joins folded lines (a line that begins with a blank or a tab
+// continues the one before) and, for QUOTED-PRINTABLE values, the soft line breaks of 2.1
+// ("NOTE;ENCODING=QUOTED-PRINTABLE:first=" followed by a line that need not begin with a blank).
+QList<LogicalLine> logicalLines(QByteArrayView bytes)
+{
+    QList<LogicalLine> result;
+    qsizetype pos = 0;
+    int number = 0;
+    bool continuesQuotedPrintable = false;
+    while (pos < bytes.size()) {
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView physical = bytes.sliced(pos, end - pos);
+        ++number;
+        pos = end;
+        if (pos < bytes.size() && bytes[pos] == '\r') {
+            ++pos;
+            if (pos < bytes.size() && bytes[pos] == '\n')
+                ++pos;
+        } else if (pos < bytes.size() && bytes[pos] == '\n') {
+            ++pos;
+        }
+
+        if (continuesQuotedPrintable && !result.isEmpty()) {
+            result.last().bytes.chop(1); // the soft break's "="
+            result.last().bytes.append(physical);
+        } else if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t') && !result.isEmpty()) {
+            result.last().bytes.append(physical.sliced(1));
+        } else {
+            result.append({ physical.toByteArray(), number });
+        }
+        const QByteArray& last = result.last().bytes;
+        continuesQuotedPrintable = last.endsWith('=') && isQuotedPrintableHead(last);
+    }
+    return result;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t min = 0, code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+QByteArray decodeQuotedPrintable(QByteArrayView value)
+{
+    QByteArray result;
+    result.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 1 < value.size()) {
+            const int high = hexDigit(value[i + 1]);
+            const int low = i + 2 < value.size() ? hexDigit(value[i + 2]) : -1;
+            if (high >= 0 && low >= 0) {
+                result.append(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        result.append(value[i]);
+    }
+    return result;
+}
+
+// Where the property's head ends: the first colon outside a double-quoted parameter value
+// (`ADR;GEO="geo:12.3,45.6":...` holds colons before the real one).
+qsizetype headEnd(QByteArrayView line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+QStringList splitOutsideQuotes(QStringView text, QChar separator)
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+            current.append(c);
+        } else if (c == separator && !quoted) {
+            parts.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    parts.append(current);
+    return parts;
+}
+
+QString unquoted(const QString& value)
+{
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+VCardProperty::Parameter parseParameter(const QString& text)
+{
+    VCardProperty::Parameter parameter;
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals < 0) {
+        // vCard 2.1 writes bare words: "TEL;HOME;VOICE:", "NOTE;QUOTED-PRINTABLE:".
+        const QString word = text.trimmed().toUpper();
+        static const QStringList encodings { QStringLiteral("QUOTED-PRINTABLE"), QStringLiteral("BASE64"),
+            QStringLiteral("8BIT"), QStringLiteral("7BIT") };
+        parameter.name = encodings.contains(word) ? QStringLiteral("ENCODING") : QStringLiteral("TYPE");
+        parameter.values = QStringList { word };
+        return parameter;
+    }
+    parameter.name = text.left(equals).trimmed().toUpper();
+    for (const QString& value : splitOutsideQuotes(QStringView(text).mid(equals + 1), u',')) {
+        // TYPE="work,voice" (vCard 4) is one quoted list.
+        const QString plain = unquoted(value);
+        if (parameter.name == u"TYPE" && plain.contains(u','))
+            parameter.values += plain.split(u',');
+        else
+            parameter.values.append(plain);
+    }
+    return parameter;
+}
+
+QString serializedHead(const VCardProperty& property)
+{
+    QString head = property.group.isEmpty() ? property.name : property.group + u'.' + property.name;
+    for (const VCardProperty::Parameter& parameter : property.parameters) {
+        head += u';' + parameter.name + u'=';
+        QStringList values;
+        for (const QString& value : parameter.values) {
+            const bool needsQuotes = value.contains(u':') || value.contains(u';') || value.contains(u',');
+            values.append(needsQuotes ? u'"' + value + u'"' : value);
+        }
+        head += values.join(u',');
+    }
+    return head;
+}
+
+class Parser
+{
+public:
+    Parser(const QByteArray& bytes, QString* errorString)
+        : m_bytes(bytes)
+        , m_errorString(errorString)
+    { }
+
+    std::optional<VCard> parse()
+    {
+        if (m_bytes.contains('\0'))
+            return fail(QStringLiteral("the file holds binary data"));
+        QByteArrayView content = m_bytes;
+        if (content.startsWith("\xEF\xBB\xBF"))
+            content = content.sliced(3);
+        m_wholeFileIsUtf8 = isValidUtf8(content);
+
+        const QList<LogicalLine> lines = logicalLines(content);
+        VCard card;
+        enum class State { BeforeBegin, InCard, AfterEnd } state = State::BeforeBegin;
+        for (const LogicalLine& line : lines) {
+            const QByteArray trimmed = line.bytes.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            const QByteArray upper = trimmed.toUpper();
+            switch (state) {
+            case State::BeforeBegin:
+                if (upper != "BEGIN:VCARD")
+                    return fail(QStringLiteral("this is not a vCard"));
+                state = State::InCard;
+                break;
+            case State::InCard: {
+                if (upper == "END:VCARD") {
+                    state = State::AfterEnd;
+                    break;
+                }
+                if (upper == "BEGIN:VCARD")
+                    return fail(QStringLiteral("line %1 begins a card inside the card").arg(line.number));
+                std::optional<VCardProperty> property = parseLine(line, card.version);
+                if (!property)
+                    return std::nullopt;
+                if (property->name == u"VERSION" && property->group.isEmpty() && card.version.isEmpty()) {
+                    card.version = property->value.trimmed();
+                    break;
+                }
+                card.properties.append(std::move(*property));
+                break;
+            }
+            case State::AfterEnd:
+                if (upper == "BEGIN:VCARD")
+                    return fail(QStringLiteral("the file holds more than one card"));
+                return fail(QStringLiteral("line %1 follows the end of the card").arg(line.number));
+            }
+        }
+        if (state == State::BeforeBegin)
+            return fail(QStringLiteral("this is not a vCard"));
+        if (state == State::InCard)
+            return fail(QStringLiteral("the card is cut short: it has no END:VCARD"));
+        return card;
+    }
+
+private:
+    std::optional<VCard> fail(const QString& reason)
+    {
+        if (m_errorString)
+            *m_errorString = reason;
+        return std::nullopt;
+    }
+
+    std::optional<VCardProperty> parseLine(const LogicalLine& line, const QString& version)
+    {
+        const qsizetype colon = headEnd(line.bytes);
+        if (colon <= 0) {
+            fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
+            return std::nullopt;
+        }
+        const QByteArrayView headBytes = QByteArrayView(line.bytes).first(colon);
+        QByteArrayView valueBytes = QByteArrayView(line.bytes).sliced(colon + 1);
+        const QString head = QString::fromUtf8(headBytes);
+
+        VCardProperty property;
+        QStringList headParts = splitOutsideQuotes(head, u';');
+        QString name = headParts.takeFirst().trimmed();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0) {
+            property.group = name.left(dot);
+            name = name.mid(dot + 1);
+        }
+        if (name.isEmpty()) {
+            fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
+            return std::nullopt;
+        }
+        property.name = name.toUpper();
+
+        bool quotedPrintable = false;
+        QString charset;
+        QList<VCardProperty::Parameter> keptParameters;
+        for (const QString& part : std::as_const(headParts)) {
+            if (part.trimmed().isEmpty())
+                continue;
+            VCardProperty::Parameter parameter = parseParameter(part);
+            if (parameter.name == u"ENCODING" && parameter.values.size() == 1
+                && parameter.values.first().compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
+                quotedPrintable = true;
+            } else if (parameter.name == u"CHARSET" && !parameter.values.isEmpty()) {
+                charset = parameter.values.first();
+            } else {
+                keptParameters.append(parameter);
+            }
+            property.parameters.append(parameter);
+        }
+
+        QByteArray decodedBytes;
+        if (quotedPrintable) {
+            decodedBytes = decodeQuotedPrintable(valueBytes);
+            valueBytes = decodedBytes;
+        }
+        bool valueOk = true;
+        if (!charset.isEmpty() && charset.compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+            QStringDecoder decoder(charset.toLatin1().constData());
+            if (!decoder.isValid()) {
+                fail(QStringLiteral("line %1 names the unknown character set %2").arg(line.number).arg(charset));
+                return std::nullopt;
+            }
+            property.value = decoder.decode(valueBytes);
+            valueOk = !decoder.hasError();
+        } else if (m_wholeFileIsUtf8 && !quotedPrintable) {
+            property.value = QString::fromUtf8(valueBytes);
+        } else {
+            valueOk = isValidUtf8(valueBytes);
+            property.value = QString::fromUtf8(valueBytes);
+            if (!valueOk && version == u"2.1") {
+                // 2.1 cards of old phones and mail programs often carry 8-bit text without
+                // naming its charset; Windows Latin-1 is what they meant.
+                QStringDecoder fallback("windows-1252");
+                property.value = fallback.decode(valueBytes);
+                valueOk = true;
+            }
+        }
+        if (!valueOk) {
+            fail(QStringLiteral("line %1 is not valid text in its encoding").arg(line.number));
+            return std::nullopt;
+        }
+
+        if (quotedPrintable || !charset.isEmpty()) {
+            // The value is now plain text, so the line is kept without the transfer encoding
+            // and charset that no longer apply to it.
+            VCardProperty plain = property;
+            plain.parameters = keptParameters;
+            QString value = property.value;
+            value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+            value.replace(u'\r', QLatin1String("\\n"));
+            value.replace(u'\n', QLatin1String("\\n"));
+            property.line = serializedHead(plain) + u':' + value;
+            property.parameters = keptParameters;
+        } else if (m_wholeFileIsUtf8) {
+            property.line = QString::fromUtf8(line.bytes);
+        } else {
+            property.line = head + u':' + property.value;
+        }
+        return property;
+    }
+
+    const QByteArray& m_bytes;
+    QString* m_errorString;
+    bool m_wholeFileIsUtf8 = true;
+};
+
+} // namespace
+
+std::optional<VCard> VCardReader::read(const QByteArray& bytes, QString* errorString)
+{
+    return Parser(bytes, errorString).parse();
+}
