@@ -148,6 +148,26 @@ int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes
     return error;
 }
 
+// Calls work(i) for every i below count on up to threadCount threads, this one included;
+// stops handing out indexes once a call returns false.
+template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
+{
+    std::atomic<qsizetype> next { 0 };
+    std::atomic<bool> stop { false };
+    auto run = [&] {
+        for (qsizetype i = next++; i < count && !stop; i = next++) {
+            if (!work(i))
+                stop = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < threadCount; ++t)
+        threads.emplace_back(run);
+    run();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 } // namespace
 
 bool CardFolder::isCardFileName(QStringView fileName)
@@ -206,17 +226,10 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     std::vector<FileOutcome> outcomes(size_t(names.size()));
     const unsigned threadCount
         = names.size() < 64 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::atomic<qsizetype> next { 0 };
-    auto work = [&] {
-        for (qsizetype i = next++; i < names.size(); i = next++)
-            outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < threadCount; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    forEachInParallel(names.size(), threadCount, [&](qsizetype i) {
+        outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
+        return true;
+    });
     ::closedir(dir);
 
     for (FileOutcome& outcome : outcomes) {
@@ -253,21 +266,10 @@ CardFolder::SaveResult CardFolder::save(
     for (qsizetype i = 0; i < writes.size(); ++i)
         tmpNames[size_t(i)] = encodedPath(writes[i].fileName + QLatin1String(".tmp"));
     const unsigned threadCount = writes.size() < 16 ? 1u : 16u;
-    std::atomic<qsizetype> next { 0 };
-    std::atomic<bool> failed { false };
-    auto work = [&] {
-        for (qsizetype i = next++; i < writes.size() && !failed; i = next++) {
-            errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
-            if (errors[size_t(i)] != 0)
-                failed = true;
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < threadCount; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
+    forEachInParallel(writes.size(), threadCount, [&](qsizetype i) {
+        errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
+        return errors[size_t(i)] == 0;
+    });
 
     for (qsizetype i = 0; i < writes.size(); ++i) {
         if (errors[size_t(i)] != 0) {
