@@ -1,0 +1,149 @@
+#pragma once
+
+#include "import/QuABImporter.h"
+#include "importwindow/ControlRegistry.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+class QUrl;
+class TabPageGeometry;
+
+namespace ImportWindowLayout {
+struct Control;
+}
+
+/// The import window: the user chooses a source, sets its options, maps its columns onto
+/// address book fields, picks the target group and starts the import. Records, headings,
+/// settings and the field mapping live in the window's own engine, `myABImporter`; the
+/// window writes them through the engine's operations and hears back through its signals.
+///
+/// The window is built from the layout table (ImportWindowLayout) and shows itself; it
+/// deletes itself when closed, after cancelling and waiting for a running job.
+class ImportWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// `menuBar`, when given, is installed before anything else (the window takes it over).
+    explicit ImportWindow(QMenuBar* menuBar = nullptr, QWidget* parent = nullptr);
+    /// Builds the window on an engine that writes into the given store (tests).
+    ImportWindow(AddressBook* addressBook, QMenuBar* menuBar, QWidget* parent = nullptr);
+    ~ImportWindow() override;
+
+    /// A control by its layout name, or a control array's member by name and index;
+    /// nullptr when there is none.
+    QWidget* control(const QString& name, int index = ControlRegistry::NoIndex) const;
+    template <class T> T* control(const QString& name, int index = ControlRegistry::NoIndex) const
+    {
+        return qobject_cast<T*>(control(name, index));
+    }
+    const ControlRegistry& controls() const { return myControls; }
+
+    /// The window's engine; the database browser feeds it rows.
+    QuABImporter& engine() { return myABImporter; }
+
+    /// The engine has read a source (or received rows): enables the preview and import
+    /// buttons, shows the engine's summary and refills the mapping pop-ups.
+    void EnablePreview();
+    /// Refills every mapping pop-up from the engine's first record.
+    void PopulateFields();
+    /// Sends the engine the mapping the pop-ups show and refreshes the type warnings.
+    void SaveFieldMapping();
+    /// Writes every setting into the engine; with `rescanMailFolder`, reads a shown mail
+    /// folder again.
+    void UpdateImportSettings(bool rescanMailFolder);
+    /// Makes the last chosen item the text-file source and starts its test.
+    void CheckInFile();
+    /// Makes the last chosen item the mail-folder source and starts its test.
+    void CheckTigerMailboxInFile();
+    /// Refills the group combo box with the address book's groups.
+    void UpdateExistingGroups();
+    /// Refills the mapping pop-ups and asks for a preview window on the engine's records.
+    void FillPreview();
+
+    /// The source column the pop-up's selected row stands for; -1 for the empty row or none.
+    static int ExtractFieldID(const QComboBox* popup);
+    static QString GetPhoneLabelForPhoneStringLabel(const QString& text);
+    static QString GetFieldLabelForStringLabel(const QString& text);
+    /// ".../<parent folder>/<name>", or the name alone for an item without a parent folder.
+    static QString itemPathText(const QString& path);
+
+    /// The preview window opened last. Whoever opens a preview window on previewRequested()
+    /// hands it in here; a new source closes it.
+    void setPreviewWindow(QWidget* window) { myPreviewWindow = window; }
+    QWidget* previewWindow() const { return myPreviewWindow; }
+
+    /// The warning picture that the warning icons show.
+    const QPixmap& errorIcon() const { return myErrorIcon; }
+
+signals:
+    /// A "Preview Records" button was pressed; the mapping pop-ups have been refilled.
+    /// The receiver opens a preview window on engine().GetAllData() and calls setPreviewWindow.
+    void previewRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class SourceKind { None, TextFile, MailFolder };
+
+    void build(QMenuBar* menuBar);
+    QWidget* createControl(const ImportWindowLayout::Control& spec, QWidget* page);
+    void bindEvents();
+    void open();
+
+    // Control events.
+    void BevelButton1_DropObject(const QList<QUrl>& urls);
+    void BevelButton1_Open();
+    void BevelButton1_Action();
+    void BevelButton2_DropObject(const QList<QUrl>& urls);
+    void BevelButton2_Open();
+    void BevelButton2_Action();
+    void TextEncodingPopupMenu_Open();
+    void SeparatorPopupMenu_Open();
+    void EnclosingPopupMenu_Open();
+    void WhiteSpaceCheckBox_Open();
+    void EmailDetail_Change(int index);
+    void ExistingGroupComboBox_Change();
+    void ExistingGroupComboBox_TextChanged();
+    void ExistingGroupComboBox_Open();
+    void ExistingGroupComboBox_MouseDown();
+    void NewGroupNameField_TextChange();
+    void CheckBox1_Action();
+    void CheckBox2_Action();
+    void GroupCreateRadio_Action(int index);
+    void RunImportButton_Action();
+    void PreviewBevelButton_Action();
+    void PreviewButton2_Action();
+    void clearExistingGroupText();
+
+    void showWarning(QWidget* icon, const QString& helpTag);
+    bool isChecked(const QString& name, int index = ControlRegistry::NoIndex) const;
+    QString popupText(const QString& name, int index = ControlRegistry::NoIndex) const;
+
+    QuABImporter myABImporter;
+    QPixmap myErrorIcon;
+    QString myInFile; // empty: none
+    QPointer<QWidget> myPreviewWindow;
+    // Which kind of source was chosen last decides whether an option change reads it again.
+    SourceKind mySourceKind = SourceKind::None;
+
+    ControlRegistry myControls;
+    QTabWidget* TabPanel1 = nullptr;
+    TabPageGeometry* myTabGeometry = nullptr;
+    QButtonGroup* myGroupCreateRadios = nullptr;
+    QButtonGroup* mySkipDuplicatesOptions = nullptr;
+};

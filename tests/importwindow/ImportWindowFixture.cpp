@@ -1,0 +1,68 @@
+#include "ImportWindowFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+void ImportWindowFixture::SetUp()
+{
+    book = std::make_unique<AddressBook>(xdg.dataHome() + QStringLiteral("/addressbook"));
+    window = new ImportWindow(book.get(), nullptr);
+}
+
+void ImportWindowFixture::TearDown()
+{
+    delete window.data();
+    book.reset();
+}
+
+bool ImportWindowFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool ImportWindowFixture::waitForEngine()
+{
+    return waitUntil([this] { return !window->engine().isBusy(); });
+}
+
+void ImportWindowFixture::handOverRows(const QList<QStringList>& rows, const QStringList& header)
+{
+    QList<QuStringListRef> records;
+    for (const QStringList& row : rows) {
+        auto record = QuStringListRef::create();
+        for (const QString& value : row)
+            record->Append(value);
+        records.append(record);
+    }
+    QuStringListRef heading;
+    if (!header.isEmpty()) {
+        heading = QuStringListRef::create();
+        for (const QString& value : header)
+            heading->Append(value);
+    }
+    window->engine().AddDataSamplesAndHeader(records, heading);
+    QCoreApplication::processEvents();
+}
+
+QString ImportWindowFixture::makeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = xdg.configHome() + QLatin1Char('/') + name;
+    if (name.endsWith(QLatin1Char('/'))) {
+        QDir().mkpath(path);
+        return QDir::cleanPath(path);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}

@@ -1,0 +1,243 @@
+#include "ImportWindowFixture.h"
+
+#include "importwindow/ImportWindowLayout.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+
+using ImportWindowLayout::Control;
+using ImportWindowLayout::Kind;
+
+namespace {
+
+QString describe(const Control& c)
+{
+    return c.index == ImportWindowLayout::NotAnArrayMember
+        ? c.name
+        : QStringLiteral("%1(%2)").arg(c.name).arg(c.index);
+}
+
+} // namespace
+
+using ImportWindowLayoutTest = ImportWindowFixture;
+
+TEST_F(ImportWindowLayoutTest, CreatesEveryControlOnceInCreationOrder)
+{
+    const QList<Control>& controls = ImportWindowLayout::controls();
+    // 141 in all: the tab panel and the engine are the two not in the table.
+    ASSERT_EQ(controls.size() + 2, 141);
+    QSet<int> numbers { 1, ImportWindowLayout::engineCreationNo };
+    for (const Control& c : controls) {
+        EXPECT_FALSE(numbers.contains(c.no)) << c.no;
+        numbers.insert(c.no);
+    }
+    EXPECT_EQ(numbers.size(), 141);
+    EXPECT_EQ(*std::max_element(numbers.cbegin(), numbers.cend()), 141);
+    EXPECT_EQ(window->controls().all().size(), controls.size());
+}
+
+TEST_F(ImportWindowLayoutTest, PlacesEveryControlAtItsWindowRectangleOnItsTab)
+{
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("TabPanel1"));
+    ASSERT_TRUE(tabs);
+    QWidget* content = window->centralWidget();
+    EXPECT_EQ(content->size(), QSize(683, 660));
+    EXPECT_EQ(tabs->geometry(), QRect(20, 14, 643, 626));
+
+    // Every tab in turn, so that each page has been laid out as the user would see it.
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (const Control& c : ImportWindowLayout::controls()) {
+            if (c.tab != tab + 1)
+                continue;
+            SCOPED_TRACE(describe(c).toStdString());
+            QWidget* w = window->control(c.name, c.index);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->parentWidget(), tabs->widget(tab));
+            EXPECT_EQ(QRect(w->mapTo(content, QPoint(0, 0)), w->size()), c.rect);
+            // Nothing sticks out of its page.
+            EXPECT_TRUE(tabs->widget(tab)->rect().contains(w->geometry()));
+        }
+    }
+}
+
+TEST_F(ImportWindowLayoutTest, NoTwoShownControlsOfATabOverlap)
+{
+    const QList<Control>& controls = ImportWindowLayout::controls();
+    for (const Control& a : controls) {
+        for (const Control& b : controls) {
+            if (a.no >= b.no || a.tab != b.tab)
+                continue;
+            if ((a.flags | b.flags) & ImportWindowLayout::Hidden)
+                continue;
+            EXPECT_FALSE(a.rect.intersects(b.rect))
+                << describe(a).toStdString() << " and " << describe(b).toStdString();
+        }
+    }
+}
+
+TEST_F(ImportWindowLayoutTest, BuildsEachControlFromItsTableRow)
+{
+    for (const Control& c : ImportWindowLayout::controls()) {
+        SCOPED_TRACE(describe(c).toStdString());
+        QWidget* w = window->control(c.name, c.index);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), c.name);
+        EXPECT_EQ(w->toolTip(), c.helpTag);
+        // The duplicate options are enabled by the layout, then follow their unticked box.
+        const bool followsItsBox = c.name == QLatin1String("SkipDuplicatesEmailMatchOption");
+        EXPECT_EQ(w->isEnabled(), !(c.flags & ImportWindowLayout::Disabled) && !followsItsBox);
+        EXPECT_EQ(w->isHidden(), bool(c.flags & ImportWindowLayout::Hidden));
+        EXPECT_EQ(w->font().bold(), bool(c.flags & ImportWindowLayout::Bold));
+        EXPECT_EQ(w->font().italic(), bool(c.flags & ImportWindowLayout::Italic));
+        switch (c.kind) {
+        case Kind::StaticText: {
+            auto* label = qobject_cast<QLabel*>(w);
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(
+                bool(label->alignment() & Qt::AlignRight), bool(c.flags & ImportWindowLayout::RightAligned));
+            break;
+        }
+        case Kind::CheckBox:
+        case Kind::RadioButton:
+        case Kind::BevelButton:
+        case Kind::PushButton: {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), c.text);
+            EXPECT_EQ(button->isChecked(), bool(c.flags & ImportWindowLayout::Checked));
+            break;
+        }
+        case Kind::PopupMenu: {
+            auto* popup = qobject_cast<QComboBox*>(w);
+            ASSERT_TRUE(popup);
+            EXPECT_FALSE(popup->isEditable());
+            if (c.name == QLatin1String("TextEncodingPopupMenu"))
+                break; // filled when the window opens
+            QStringList rows;
+            for (int i = 0; i < popup->count(); ++i)
+                rows << popup->itemText(i);
+            EXPECT_EQ(rows, c.rows);
+            EXPECT_EQ(popup->currentIndex(), c.selectedRow);
+            break;
+        }
+        case Kind::EditField: {
+            auto* field = qobject_cast<QLineEdit*>(w);
+            ASSERT_TRUE(field);
+            EXPECT_TRUE(field->text().isEmpty());
+            EXPECT_EQ(field->isReadOnly(), bool(c.flags & ImportWindowLayout::ReadOnly));
+            break;
+        }
+        case Kind::ComboBox: {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            ASSERT_TRUE(combo);
+            EXPECT_TRUE(combo->isEditable());
+            EXPECT_EQ(combo->completer(), nullptr);
+            break;
+        }
+        case Kind::Separator:
+        case Kind::Canvas:
+            break;
+        }
+    }
+}
+
+TEST_F(ImportWindowLayoutTest, FreshWindowShowsTheStartState)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Import to Address Book"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("TabPanel1"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    EXPECT_EQ(titles, (QStringList { "Intro", "Data Source", "Fields I", "Fields II", "Import" }));
+
+    for (const char* name : { "PreviewBevelButton", "PreviewButton2", "RunImportButton",
+             "ExistingGroupComboBox", "NewGroupNameField", "BevelButton3" })
+        EXPECT_FALSE(window->control(name)->isEnabled()) << name;
+    EXPECT_FALSE(window->control("GroupCreateRadio", 0)->isEnabled());
+    EXPECT_FALSE(window->control("GroupCreateRadio", 1)->isEnabled());
+    // The duplicate options follow their (unticked) check box.
+    EXPECT_FALSE(window->control("SkipDuplicatesEmailMatchOption", 0)->isEnabled());
+    EXPECT_TRUE(window->control<QRadioButton>("SkipDuplicatesEmailMatchOption", 0)->isChecked());
+    EXPECT_TRUE(window->control<QRadioButton>("GroupCreateRadio", 0)->isChecked());
+
+    const QStringList phoneLabels { "Main", "Mobile", "Work", "Home" };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->control<QComboBox>("PhoneDetailType", i)->currentText(), phoneLabels[i]);
+    const QStringList addressLabels { "Work", "Home", "Other", "Other" };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->control<QComboBox>("AddressDetailType", i)->currentText(), addressLabels[i]);
+
+    for (const char* icon : { "PhoneTypeErrorIcon", "EmailErrorIcom", "EmailTypeErrorIcon",
+             "ChatTypeErrorIcon", "AddressTypeErrorIcon" }) {
+        for (int i = 0; i < 4; ++i) {
+            if (QWidget* w = window->control(icon, i)) {
+                EXPECT_TRUE(w->isHidden()) << icon << i;
+            }
+        }
+    }
+    EXPECT_EQ(window->control("PhoneDetail", 4), nullptr);
+    EXPECT_EQ(window->control("EmailDetail", 2), nullptr);
+    EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), QStringLiteral(" "));
+    EXPECT_EQ(window->errorIcon().size(), QSize(18, 18));
+}
+
+TEST_F(ImportWindowLayoutTest, EncodingRowsCarryTheirEncodingPastTheSeparators)
+{
+    auto* popup = window->control<QComboBox>("TextEncodingPopupMenu");
+    EXPECT_EQ(popup->currentText(), QStringLiteral("Macintosh Roman"));
+    EXPECT_EQ(setting("encoding").toString(), QStringLiteral("macintosh"));
+
+    int textRows = 0;
+    for (int row = 0; row < popup->count(); ++row) {
+        const QString name = popup->itemData(row).toString();
+        if (popup->itemText(row).isEmpty()) {
+            EXPECT_TRUE(name.isEmpty()) << "separator row " << row;
+            continue;
+        }
+        ++textRows;
+        SCOPED_TRACE(popup->itemText(row).toStdString());
+        popup->setCurrentIndex(row);
+        EXPECT_EQ(setting("encoding").toString(), name);
+    }
+    EXPECT_EQ(textRows, 21);
+    popup->setCurrentIndex(popup->findText(QStringLiteral("ISO Latin 9")));
+    EXPECT_EQ(setting("encoding").toString(), QStringLiteral("ISO-8859-15"));
+}
+
+TEST_F(ImportWindowLayoutTest, ControlWCommandClosesTheActiveWindowOnly)
+{
+    QPointer<ImportWindow> other = new ImportWindow(book.get(), nullptr);
+    QKeyEvent otherKey(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window, &otherKey);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    QKeyEvent inactive(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+    QCoreApplication::sendEvent(other, &inactive);
+    EXPECT_TRUE(other->isVisible());
+
+    QKeyEvent closeKey(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+    QCoreApplication::sendEvent(window, &closeKey);
+    EXPECT_FALSE(window && window->isVisible());
+    delete other.data();
+}

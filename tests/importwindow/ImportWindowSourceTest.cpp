@@ -1,0 +1,290 @@
+#include "ImportWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+namespace {
+
+/// Drags the items onto the button as the window system would: enter, then drop.
+/// Returns whether the button let the drag in.
+bool dropOn(QWidget* button, const QStringList& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    const QPointF centre = QRectF(button->rect()).center();
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &drop);
+    return true;
+}
+
+} // namespace
+
+class ImportWindowSourceTest : public ImportWindowFixture
+{
+protected:
+    QLineEdit* filePath() { return window->control<QLineEdit>("FilePathField"); }
+    QLineEdit* mailPath() { return window->control<QLineEdit>("MailScanFolderPathField"); }
+
+    void chooseFile(const QString& path)
+    {
+        ui.setNextFileName(path);
+        window->control<QPushButton>("BevelButton1")->click();
+    }
+    void chooseFolder(const QString& path)
+    {
+        ui.setNextFileName(path);
+        window->control<QPushButton>("BevelButton2")->click();
+    }
+};
+
+TEST_F(ImportWindowSourceTest, ChoosingAFileShowsItAndTestsIt)
+{
+    const QString file = makeFile("contacts.txt", "Ann,Smith\n");
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+    chooseFile(file);
+
+    ASSERT_EQ(ui.dialogs.size(), 1);
+    EXPECT_EQ(ui.dialogs[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(filePath()->text(), QStringLiteral(".../") + QFileInfo(file).dir().dirName() + "/contacts.txt");
+    EXPECT_EQ(window->engine().simpleInFile(), file);
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(tests.count(), 1);
+    // The test has ended: preview and import are open from now on.
+    EXPECT_TRUE(window->control("PreviewBevelButton")->isEnabled());
+    EXPECT_TRUE(window->control("PreviewButton2")->isEnabled());
+    EXPECT_TRUE(window->control("RunImportButton")->isEnabled());
+}
+
+TEST_F(ImportWindowSourceTest, CancelledDialogsChangeNothing)
+{
+    const QString folder = makeFile("Messages/");
+    chooseFolder(folder);
+    ASSERT_TRUE(waitForEngine());
+    const QString shown = mailPath()->text();
+
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+    window->control<QPushButton>("BevelButton1")->click(); // cancelled
+    window->control<QPushButton>("BevelButton2")->click(); // cancelled
+    EXPECT_EQ(mailPath()->text(), shown);
+    EXPECT_EQ(window->engine().tigerMailboxInFile(), folder);
+    // Nothing is chosen any more, so an option change has nothing to read again.
+    window->control<QCheckBox>("ScanToCheckBox")->click();
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(tests.count(), 0);
+}
+
+TEST_F(ImportWindowSourceTest, AFileAndAFolderReplaceEachOther)
+{
+    const QString file = makeFile("contacts.txt", "Ann\n");
+    const QString folder = makeFile("Mail/Messages/");
+    chooseFolder(folder);
+    EXPECT_EQ(mailPath()->text(), QStringLiteral(".../Mail/Messages"));
+    EXPECT_TRUE(filePath()->text().isEmpty());
+    ASSERT_EQ(ui.dialogs.last().kind, QStringLiteral("folder"));
+
+    chooseFile(file);
+    EXPECT_TRUE(mailPath()->text().isEmpty());
+    EXPECT_FALSE(filePath()->text().isEmpty());
+    EXPECT_EQ(window->engine().simpleInFile(), file);
+    EXPECT_TRUE(window->engine().tigerMailboxInFile().isEmpty());
+    ASSERT_TRUE(waitForEngine());
+}
+
+TEST_F(ImportWindowSourceTest, DropsTakeTheRightKindOnEachButton)
+{
+    struct Case
+    {
+        const char* button;
+        bool dropFolder;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "BevelButton1", false, true },
+        { "BevelButton1", true, false },
+        { "BevelButton2", true, true },
+        { "BevelButton2", false, false },
+    };
+    const QString file = makeFile("dropped.csv", "a,b\n");
+    const QString folder = makeFile("DroppedMail/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.dropFolder ? " folder" : " file"));
+        window->engine().SetSimpleInFile(QString()); // forget the earlier source
+        filePath()->clear();
+        mailPath()->clear();
+        const int beeps = ui.beeps;
+
+        QWidget* button = window->control(c.button);
+        EXPECT_TRUE(button->acceptDrops());
+        ASSERT_TRUE(dropOn(button, { c.dropFolder ? folder : file }));
+
+        const bool onFileButton = QLatin1String(c.button) == QLatin1String("BevelButton1");
+        if (c.taken) {
+            EXPECT_EQ(ui.beeps, beeps);
+            if (onFileButton) {
+                EXPECT_EQ(window->engine().simpleInFile(), file);
+                EXPECT_EQ(filePath()->text(), ImportWindow::itemPathText(file));
+            } else {
+                EXPECT_EQ(window->engine().tigerMailboxInFile(), folder);
+                EXPECT_EQ(mailPath()->text(), ImportWindow::itemPathText(folder));
+            }
+        } else {
+            EXPECT_EQ(ui.beeps, beeps + 1);
+            EXPECT_TRUE(window->engine().simpleInFile().isEmpty());
+            EXPECT_TRUE(window->engine().tigerMailboxInFile().isEmpty());
+            EXPECT_TRUE(filePath()->text().isEmpty());
+            EXPECT_TRUE(mailPath()->text().isEmpty());
+        }
+        ASSERT_TRUE(waitForEngine());
+    }
+}
+
+TEST_F(ImportWindowSourceTest, ADropLooksAtItsFirstItemOnly)
+{
+    const QString first = makeFile("first.txt", "a\n");
+    const QString second = makeFile("second.txt", "b\n");
+    const QString folder = makeFile("Folder/");
+    ASSERT_TRUE(dropOn(window->control("BevelButton1"), { first, second, folder }));
+    EXPECT_EQ(window->engine().simpleInFile(), first);
+    ASSERT_TRUE(waitForEngine());
+
+    ASSERT_TRUE(dropOn(window->control("BevelButton1"), { folder, second }));
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(window->engine().simpleInFile(), first);
+    ASSERT_TRUE(waitForEngine());
+}
+
+TEST_F(ImportWindowSourceTest, OptionChangesReadAShownMailFolderAgain)
+{
+    const QString folder = makeFile("Messages/");
+    chooseFolder(folder);
+    ASSERT_TRUE(waitForEngine());
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        bool rescans;
+    };
+    auto tick
+        = [this](const char* name) { return [this, name] { window->control<QCheckBox>(name)->click(); }; };
+    auto nextRow = [this](const char* name) {
+        return [this, name] {
+            auto* popup = window->control<QComboBox>(name);
+            popup->setCurrentIndex((popup->currentIndex() + 1) % popup->count());
+        };
+    };
+    const Change changes[] = {
+        { "encoding",
+            [this] {
+                auto* popup = window->control<QComboBox>("TextEncodingPopupMenu");
+                popup->setCurrentIndex(popup->findText("Unicode UTF-8"));
+            },
+            true },
+        { "separator", nextRow("SeparatorPopupMenu"), true },
+        { "enclosure", nextRow("EnclosingPopupMenu"), true },
+        { "trim", tick("WhiteSpaceCheckBox"), true },
+        { "heading", tick("SkipHeadingsCheckBox"), true },
+        { "scan from", tick("ScanFromCheckBox"), true },
+        { "scan to", tick("ScanToCheckBox"), true },
+        { "scan cc", tick("ScanCCCheckBox"), true },
+        { "scan other", tick("ScanOtherCheckBox"), true },
+        { "skip duplicates", tick("SkipDuplicatesCheckBox"), false },
+        { "duplicate option",
+            [this] { window->control<QRadioButton>("SkipDuplicatesEmailMatchOption", 1)->click(); }, false },
+        { "note", tick("CheckBox1"), false },
+        { "group box", tick("CheckBox2"), false },
+        { "new group name",
+            [this] {
+                window->control<QRadioButton>("GroupCreateRadio", 1)->click();
+                window->control<QLineEdit>("NewGroupNameField")->setText("Friends");
+            },
+            false },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        tests.clear();
+        change.apply();
+        ASSERT_TRUE(waitForEngine());
+        EXPECT_EQ(tests.count(), change.rescans ? 1 : 0);
+        EXPECT_EQ(window->engine().tigerMailboxInFile(), folder);
+    }
+}
+
+TEST_F(ImportWindowSourceTest, OptionChangesNeverReadATextFileAgain)
+{
+    chooseFile(makeFile("contacts.txt", "a,b\n"));
+    ASSERT_TRUE(waitForEngine());
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+    window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(0);
+    window->control<QCheckBox>("WhiteSpaceCheckBox")->click();
+    // A path typed into the mail field is no chosen folder.
+    window->control<QLineEdit>("MailScanFolderPathField")->setText("typed");
+    window->control<QCheckBox>("ScanToCheckBox")->click();
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(tests.count(), 0);
+    EXPECT_EQ(setting("separator").toInt(), 0);
+}
+
+TEST_F(ImportWindowSourceTest, ANewSourceClosesTheLastPreviewWindow)
+{
+    QList<QPointer<QWidget>> previews;
+    QObject::connect(window, &ImportWindow::previewRequested, window, [&] {
+        auto* preview = new QWidget;
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+        previews << preview;
+        window->setPreviewWindow(preview);
+    });
+    handOverRows({ { "Ann", "ann@example.org" } });
+    window->control<QPushButton>("PreviewBevelButton")->click();
+    window->control<QPushButton>("PreviewButton2")->click();
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(window->previewWindow(), previews[1]);
+
+    chooseFile(makeFile("contacts.txt", "a\n"));
+    // Only the one opened last is known to the window.
+    EXPECT_TRUE(previews[0] && previews[0]->isVisible());
+    EXPECT_FALSE(previews[1] && previews[1]->isVisible());
+    ASSERT_TRUE(waitForEngine());
+    // One the user closed already is left alone.
+    chooseFolder(makeFile("Messages/"));
+    ASSERT_TRUE(waitForEngine());
+    delete previews[0].data();
+}
+
+TEST(ImportWindowItemPath, ShowsTheParentFolderAndTheName)
+{
+    struct Case
+    {
+        const char* path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "/home/ann/Documents/contacts.txt", ".../Documents/contacts.txt" },
+        { "/home/ann/Mail/Messages/", ".../Mail/Messages" },
+        { "/home/ann/a file, with blanks.csv", ".../ann/a file, with blanks.csv" },
+        { "/contacts.txt", "/contacts.txt" },
+        { "/", "/" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ImportWindow::itemPathText(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown));
+    }
+}
