@@ -1,7 +1,28 @@
 #include "ImportJob.h"
 
 #include "addressbook/AddressBook.h"
+#include "import/ContactDetailWriter.h"
+#include "import/DuplicateChecker.h"
 #include "import/ImportJobReporter.h"
+
+#include <optional>
+
+namespace {
+
+const QString lineEnd = QStringLiteral("\n");
+
+QString noAddressBookMessage()
+{
+    return QStringLiteral("Sorry, but we failed to connect to your address book");
+}
+
+QString noSelectionMessage()
+{
+    return QStringLiteral("No new records in address book created.") + lineEnd + lineEnd
+        + QStringLiteral("Please select at least one record using 'Preview'.");
+}
+
+} // namespace
 
 QList<bool> ImportJobInput::selectionOf(const RecordSet& records)
 {
@@ -17,8 +38,131 @@ ImportJob::ImportJob(AddressBook* addressBook, ImportJobReporter& reporter)
     , m_reporter(reporter)
 { }
 
+QString ImportJob::noteFor(const QString& note, bool addNote, const QDateTime& timeStamp)
+{
+    if (!addNote)
+        return note;
+    return note + lineEnd + QStringLiteral("___") + lineEnd
+        + timeStamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(": Added by Contaflux.");
+}
+
 ImportJobResult ImportJob::run(const ImportJobInput& input)
 {
-    Q_UNUSED(input);
-    return {};
+    ImportJobResult result;
+    // Nothing may start against a store that is not there: no window, no contact made.
+    if (!m_book || !m_book->isAvailable()) {
+        result.errorString = noAddressBookMessage();
+        m_reporter.showMessage(result.errorString);
+        return result;
+    }
+
+    const RecordSet empty;
+    const RecordSet& records = input.records ? *input.records : empty;
+    const int count = records.count();
+    auto isSelected = [&](int index) { return index < input.selection.size() && input.selection.at(index); };
+    bool anySelected = false;
+    for (int i = 0; i < count && !anySelected; ++i)
+        anySelected = isSelected(i);
+    if (!anySelected) {
+        m_reporter.showMessage(noSelectionMessage());
+        return result;
+    }
+
+    DuplicateChecker duplicates;
+    duplicates.CacheExistingABRecords(m_book->contacts());
+    const QDateTime timeStamp = input.timeStamp.isValid() ? input.timeStamp : QDateTime::currentDateTime();
+    QStringList newContactUids;
+
+    m_reporter.showProgress();
+    m_reporter.setProgressMaximum(count);
+    for (int i = 0; i < count; ++i) {
+        if (isSelected(i) && !m_reporter.isCanceled()) {
+            Contact contact;
+            GatheredAddress address;
+            for (const FieldMapping::Entry& entry : input.mapping.entries())
+                ContactDetailWriter::InsertABContactDetail(
+                    &contact, records, i, entry.column, entry.key, address);
+            if (address.address)
+                ContactDetailWriter::InsertABContactDetail(
+                    &contact, records, -1, -1, ContactDetailWriter::endOfRecordKey(), address);
+            contact.note = noteFor(contact.note, input.addNote, timeStamp);
+
+            if (duplicates.IsDuplicateRecord(&contact, input.skipDup)) {
+                ++result.duplicates;
+            } else {
+                contact.uid = m_book->addContact(contact);
+                duplicates.remember(contact);
+                newContactUids.append(contact.uid);
+            }
+        } else if (isSelected(i)) {
+            result.canceled = true;
+        }
+        m_reporter.setProgress(i + 1, i + 1 - result.duplicates, result.duplicates);
+    }
+    result.created = int(newContactUids.size());
+    m_successCount = count - result.duplicates;
+    m_duplicateCount = result.duplicates;
+
+    if (save(result)) {
+        m_reporter.setProgressText(QStringLiteral("Final group fixup..."));
+        if (!newContactUids.isEmpty())
+            fileIntoGroup(input, newContactUids, result);
+    }
+    m_reporter.closeProgress();
+    return result;
+}
+
+bool ImportJob::save(ImportJobResult& result)
+{
+    if (m_book->save())
+        return true;
+    fail(result,
+        QStringLiteral("Sorry, the address book could not be saved.") + lineEnd + lineEnd
+            + m_book->errorString());
+    return false;
+}
+
+void ImportJob::fail(ImportJobResult& result, const QString& message)
+{
+    result.errorString = message;
+    m_reporter.showMessage(message);
+}
+
+void ImportJob::fileIntoGroup(
+    const ImportJobInput& input, const QStringList& newContactUids, ImportJobResult& result)
+{
+    if (!input.newGroup.isEmpty()) {
+        const QString groupUid = m_book->addGroup(input.newGroup);
+        for (const QString& uid : newContactUids)
+            m_book->addMember(groupUid, uid);
+        save(result);
+        return;
+    }
+    if (input.exGroup.isEmpty())
+        return;
+
+    std::optional<ContactGroup> oldGroup;
+    for (const ContactGroup& group : m_book->groups()) {
+        if (group.uid == input.exGroup)
+            oldGroup = group;
+    }
+    if (!oldGroup)
+        return;
+
+    // The existing group is re-created under its name, its members last to first, then the
+    // new contacts. The new group is saved whole before the old one goes, so a failure in
+    // between leaves both rather than neither.
+    const QString groupUid = m_book->addGroup(oldGroup->name);
+    const QStringList& members = oldGroup->memberUids;
+    m_reporter.setProgressMaximum(members.size());
+    for (qsizetype k = members.size() - 1; k >= 0; --k) {
+        m_book->addMember(groupUid, members.at(k));
+        m_reporter.setProgress(k, m_successCount, m_duplicateCount);
+    }
+    for (const QString& uid : newContactUids)
+        m_book->addMember(groupUid, uid);
+    if (!save(result))
+        return;
+    m_book->removeGroup(oldGroup->uid);
+    save(result);
 }

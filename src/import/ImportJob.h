@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class AddressBook;
 class ImportJobReporter;
@@ -50,12 +51,18 @@ public:
 
     ImportJobResult run(const ImportJobInput& input);
 
+    /// The note of a new contact: as mapped, plus with the option a line end, "___", a line
+    /// end and the stamped line ("2007-03-05 14:07:09: Added by Contaflux.").
+    static QString noteFor(const QString& note, bool addNote, const QDateTime& timeStamp);
+
 private:
     bool save(ImportJobResult& result);
     void fail(ImportJobResult& result, const QString& message);
-    QString fileIntoGroup(
+    void fileIntoGroup(
         const ImportJobInput& input, const QStringList& newContactUids, ImportJobResult& result);
 
     AddressBook* m_book;
     ImportJobReporter& m_reporter;
+    int m_successCount = 0;
+    int m_duplicateCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "ImportProgressWindow.h"
 
+#include "import/PlainLabel.h"
 #include "import/ProgressEstimate.h"
 
 #include <QKeySequence>
@@ -12,17 +13,6 @@
 #include <climits>
 
 namespace {
-
-QLabel* makeLabel(
-    QWidget* parent, const char* name, const QString& text, const QRect& geometry, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 constexpr int windowWidth = 448;
 constexpr int windowHeight = 184;
@@ -43,7 +33,7 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent, TickClock::Source ti
     font.setPointSize(12);
     setFont(font);
 
-    MessageText = makeLabel(this, "MessageText",
+    MessageText = PlainLabel::create(this, "MessageText",
         QStringLiteral("Importing source into local address book..."), QRect(20, 14, 413, 20), Qt::AlignLeft);
     MainProgressBar = new QProgressBar(this);
     MainProgressBar->setObjectName(QStringLiteral("MainProgressBar"));
@@ -56,13 +46,16 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent, TickClock::Source ti
     PushButton1->setGeometry(359, 144, 69, 20);
     PushButton1->setAutoDefault(false);
     PushButton1->setDefault(false);
-    makeLabel(this, "StaticText2", QStringLiteral("Processed"), QRect(20, 80, 92, 20), Qt::AlignRight);
-    SuccessCountField
-        = makeLabel(this, "SuccessCountField", QStringLiteral("0"), QRect(124, 80, 126, 20), Qt::AlignLeft);
-    makeLabel(this, "StaticText1", QStringLiteral("Duplicates"), QRect(20, 112, 92, 20), Qt::AlignRight);
-    DuplicateCountField
-        = makeLabel(this, "DuplicateCountField", QStringLiteral("-"), QRect(124, 112, 89, 20), Qt::AlignLeft);
-    EstEndInfo = makeLabel(this, "EstEndInfo", QStringLiteral(" "), QRect(20, 144, 327, 20), Qt::AlignLeft);
+    PlainLabel::create(
+        this, "StaticText2", QStringLiteral("Processed"), QRect(20, 80, 92, 20), Qt::AlignRight);
+    SuccessCountField = PlainLabel::create(
+        this, "SuccessCountField", QStringLiteral("0"), QRect(124, 80, 126, 20), Qt::AlignLeft);
+    PlainLabel::create(
+        this, "StaticText1", QStringLiteral("Duplicates"), QRect(20, 112, 92, 20), Qt::AlignRight);
+    DuplicateCountField = PlainLabel::create(
+        this, "DuplicateCountField", QStringLiteral("-"), QRect(124, 112, 89, 20), Qt::AlignLeft);
+    EstEndInfo
+        = PlainLabel::create(this, "EstEndInfo", QStringLiteral(" "), QRect(20, 144, 327, 20), Qt::AlignLeft);
     QFont italic = EstEndInfo->font();
     italic.setItalic(true);
     EstEndInfo->setFont(italic);
@@ -90,7 +83,10 @@ void ImportProgressWindow::resizeEvent(QResizeEvent* event)
 void ImportProgressWindow::SetMaximum(qint64 maximum)
 {
     m_maximum = maximum;
+    // QProgressBar resets a value that falls outside its new range; the bar keeps its value
+    // (as far as it fits) until the next update.
     MainProgressBar->setMaximum(int(std::clamp<qint64>(maximum, 0, INT_MAX)));
+    MainProgressBar->setValue(int(std::clamp<qint64>(m_value, 0, MainProgressBar->maximum())));
     myLastTicks = m_clock.now();
     myStartTicks = m_clock.now();
 }
@@ -101,6 +97,7 @@ void ImportProgressWindow::SetValue(qint64 value)
     if (now - myLastTicks <= 30)
         return;
     myLastTicks = now;
+    m_value = value;
     MainProgressBar->setValue(int(std::clamp<qint64>(value, 0, MainProgressBar->maximum())));
     if (myIsCanceled)
         return;

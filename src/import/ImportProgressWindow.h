@@ -51,4 +51,5 @@ private:
     qint64 myStartTicks = 0;
     qint64 myLastTicks = 0;
     qint64 m_maximum = 100;
+    qint64 m_value = 0;
 };

@@ -1,5 +1,6 @@
 #include "TestFileProgressWindow.h"
 
+#include "import/PlainLabel.h"
 #include "import/ProgressEstimate.h"
 
 #include <QFrame>
@@ -13,17 +14,6 @@ namespace {
 // QProgressBar counts in int; file sizes need not fit, so the bar shows parts per ten
 // thousand while the counter shows the true figures.
 constexpr int barScale = 10000;
-
-QLabel* makeLabel(
-    QWidget* parent, const char* name, const QString& text, const QRect& geometry, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
@@ -40,7 +30,7 @@ TestFileProgressWindow::TestFileProgressWindow(QWidget* parent)
     font.setPointSize(12);
     setFont(font);
 
-    StaticText1 = makeLabel(this, "StaticText1", QStringLiteral("Testing data source format...."),
+    StaticText1 = PlainLabel::create(this, "StaticText1", QStringLiteral("Testing data source format...."),
         QRect(17, 14, 186, 20), Qt::AlignLeft);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -48,7 +38,7 @@ TestFileProgressWindow::TestFileProgressWindow(QWidget* parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, barScale);
     ProgressBar1->setValue(0);
-    EstEndInfo = makeLabel(
+    EstEndInfo = PlainLabel::create(
         this, "EstEndInfo", QStringLiteral("Estimating...."), QRect(17, 100, 320, 20), Qt::AlignLeft);
     QFont italic = EstEndInfo->font();
     italic.setItalic(true);
@@ -57,7 +47,8 @@ TestFileProgressWindow::TestFileProgressWindow(QWidget* parent)
     separator->setObjectName(QStringLiteral("Separator1"));
     separator->setFrameShape(QFrame::HLine);
     separator->setGeometry(17, 84, 400, 4);
-    AmountText = makeLabel(this, "AmountText", QStringLiteral(" "), QRect(243, 14, 174, 20), Qt::AlignRight);
+    AmountText = PlainLabel::create(
+        this, "AmountText", QStringLiteral(" "), QRect(243, 14, 174, 20), Qt::AlignRight);
 }
 
 void TestFileProgressWindow::SetMaximum(qint64 maximum)
