@@ -72,22 +72,15 @@ TEST_F(ImportEngineWindowsTest, ImportShowsAndClosesItsProgressWindow)
 
 TEST_F(ImportEngineWindowsTest, CancelButtonStopsTheImport)
 {
-    QSemaphore entered;
-    QSemaphore release;
-    QObject::connect(
-        engine, &QuABImporter::importProgressShown, engine,
-        [&] {
-            entered.release();
-            release.acquire();
-        },
-        Qt::DirectConnection);
+    // Hold the worker at the start of the import.
+    WorkerHold hold(engine, &QuABImporter::importProgressShown);
     QSignalSpy finished(engine, &QuABImporter::jobFinished);
     engine->SetJob(QuABImporter::JobImport);
     engine->Run();
-    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    ASSERT_TRUE(hold.waitUntilHeld());
     ASSERT_TRUE(waitFor([&] { return windows->importProgressWindow() != nullptr; }));
     windows->importProgressWindow()->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
-    release.release();
+    hold.release();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(book->contactCount(), 0);
 }

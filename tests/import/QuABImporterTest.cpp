@@ -196,22 +196,14 @@ TEST_F(QuABImporterTest, RunWhileBusyIsQueuedAndTheLatestJobWins)
 TEST_F(QuABImporterTest, CancelImportStopsTheRunningImport)
 {
     handOver(50);
-    QSemaphore entered;
-    QSemaphore release;
-    // Hold the worker at the start of the import until Cancel has been pressed.
-    QObject::connect(
-        engine.get(), &QuABImporter::importProgressShown, engine.get(),
-        [&] {
-            entered.release();
-            release.acquire();
-        },
-        Qt::DirectConnection);
+    // Hold the worker at the start of the import.
+    WorkerHold hold(engine.get(), &QuABImporter::importProgressShown);
     QSignalSpy finished(engine.get(), &QuABImporter::jobFinished);
     engine->SetJob(QuABImporter::JobImport);
     engine->Run();
-    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    ASSERT_TRUE(hold.waitUntilHeld());
     engine->CancelImport();
-    release.release();
+    hold.release();
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(book->contactCount(), 0);
 }
@@ -220,22 +212,15 @@ TEST_F(QuABImporterTest, DestroyingTheEngineWaitsForTheRunningImport)
 {
     handOver(50);
     engine->SetProperty(QStringLiteral("newGroup"), QStringLiteral("G"));
-    QSemaphore entered;
-    QSemaphore release;
-    QObject::connect(
-        engine.get(), &QuABImporter::importProgressShown, engine.get(),
-        [&] {
-            entered.release();
-            release.acquire();
-        },
-        Qt::DirectConnection);
+    // Hold the worker at the start of the import.
+    WorkerHold hold(engine.get(), &QuABImporter::importProgressShown);
     engine->SetJob(QuABImporter::JobImport);
     engine->Run();
-    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    ASSERT_TRUE(hold.waitUntilHeld());
     // The destructor blocks until the worker is done; let it go a little later.
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        release.release();
+        hold.release();
     });
     engine.reset();
     releaser.join();
