@@ -164,16 +164,17 @@ TEST_F(ImportJobTest, NotesKeepTheMappedTextAndTheOptionAddsTheStampedLine)
 
 TEST_F(ImportJobTest, RecordsRepeatedWithinOneImportAreDuplicates)
 {
+    setRows({ row(QStringLiteral("Ann"), QStringLiteral("ann@example.org")),
+        row(QStringLiteral("Ann"), QStringLiteral("ANN@example.org")) });
     for (int mode : { 1, 2 }) {
         SCOPED_TRACE(mode);
-        SetUp();
+        AddressBook fresh(dir.filePath(QStringLiteral("ab-%1").arg(mode)));
         RecordingImportReporter local;
-        setRows({ row(QStringLiteral("Ann"), QStringLiteral("ann@example.org")),
-            row(QStringLiteral("Ann"), QStringLiteral("ANN@example.org")) });
         input.skipDup = mode;
-        const ImportJobResult result = ImportJob(book.get(), local).run(input);
+        const ImportJobResult result = ImportJob(&fresh, local).run(input);
         EXPECT_EQ(result.created, 1);
         EXPECT_EQ(result.duplicates, 1);
+        EXPECT_EQ(fresh.contactCount(), 1);
     }
 }
 
