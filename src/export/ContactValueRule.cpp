@@ -44,6 +44,10 @@ QString ContactValueRule::valueFor(const Contact& c) const
         return c.firstName.isEmpty() && c.lastName.isEmpty() ? c.companyName : c.lastName;
     case Kind::LastNameWithFallback:
         return lastNameWithFallback(c);
+    case Kind::Nickname:
+        return c.nickname;
+    case Kind::MaidenName:
+        return c.maidenName;
     case Kind::CompanyName:
         return c.companyName;
     case Kind::Department:

@@ -22,6 +22,8 @@ struct ContactValueRule
         /// The last name; when first and last name are both empty, the first non-empty of
         /// the company name, the "Home" e-mail and the "Work" e-mail, else "Unnnamed".
         LastNameWithFallback,
+        Nickname,
+        MaidenName,
         CompanyName,
         Department,
         JobTitle,

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "addressbook/Contact.h"
+#include "export/ExportResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+class ExportProgressProtocol;
+class ExcelWriter;
+class QIODevice;
+
+/// Exports contacts to an Excel worksheet: a bold heading row of the column names, then one
+/// row of right-aligned text cells per contact, written through a new ExcelWriter each time.
+///
+/// DoExport reports through the progress interface and checks for a cancel every 30
+/// contacts; it needs no GUI thread. Every failure ends in one error text, never an
+/// exception. Only one export runs on an exporter at a time.
+class QuABExcelExporter
+{
+public:
+    QuABExcelExporter();
+    ~QuABExcelExporter();
+    QuABExcelExporter(const QuABExcelExporter&) = delete;
+    QuABExcelExporter& operator=(const QuABExcelExporter&) = delete;
+
+    /// Sets fieldNames to the layout's headings.
+    void Constructor();
+
+    /// Writes \a contacts to the worksheet file \a fileName. The file is written beside its
+    /// place and put there at the end, so a failed export leaves an existing file as it was.
+    /// A cancelled export keeps the rows written so far. More contacts than the sheet has rows
+    /// fail, yet the file keeps the whole sheet of those that fit.
+    ExportResult DoExport(
+        const QList<Contact>& contacts, const QString& fileName, ExportProgressProtocol& progress);
+    /// The same into \a device, which the export opens when it is closed and leaves open.
+    ExportResult DoExport(
+        const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress);
+
+    /// The text of column \a name (any letter case) for \a contact; empty text for no
+    /// contact or an unknown name.
+    QString GetValueForName(const Contact* contact, const QString& name) const;
+
+    static QString GetABDataForLabel(const QList<LabeledValue>& data, QStringView label);
+    static QString GetABAddressDataForLabel(
+        const QList<PostalAddress>& data, QStringView label, QStringView part);
+
+    /// The column headings, in worksheet order.
+    QStringList fieldNames;
+
+private:
+    enum class Outcome { Completed, Canceled, SheetFull, Failed };
+
+    Outcome writeSheet(const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress);
+    QList<QStringList> prepareRows(
+        const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled) const;
+    void closeAfterFailure();
+
+    std::unique_ptr<ExcelWriter> myExcelWriter;
+};
