@@ -48,7 +48,7 @@ public:
     /// The engine of the process' address book (AddressBook::shared()).
     explicit QuABImporter(QObject* parent = nullptr);
     /// An engine writing into the given store (tests). nullptr: no address book.
-    QuABImporter(AddressBook* addressBook, QObject* parent);
+    explicit QuABImporter(AddressBook* addressBook, QObject* parent = nullptr);
     ~QuABImporter() override;
 
     /// The window that owns the engine; the engine does not own it.

@@ -30,7 +30,7 @@ TEST(FieldMapping, KeepsTheOrderEntriesCameInAndReplacesInPlace)
 
 TEST(QuABImporterMapping, NegativeColumnIsIgnoredAndOtherSlotsOrLabelsAddEntries)
 {
-    QuABImporter engine(nullptr, nullptr);
+    QuABImporter engine(static_cast<AddressBook*>(nullptr));
     engine.SetIn2OutMapping(2, 16, 0, QStringLiteral("Home"));
     engine.SetIn2OutMapping(-1, 16, 0, QStringLiteral("Home"));
     EXPECT_EQ(engine.fieldMapping().column(QStringLiteral("16/0/Home")), 2);
@@ -70,7 +70,7 @@ TEST(DataSampleLine, FormatsColumnNumberHeadingAndValue)
 
 TEST(QuABImporterSamples, HeadingsReachOnlyTheirColumnsAndBadIndexesGiveNull)
 {
-    QuABImporter engine(nullptr, nullptr);
+    QuABImporter engine(static_cast<AddressBook*>(nullptr));
     EXPECT_FALSE(engine.GetDataSample(0));
     EXPECT_EQ(engine.GetNrOfRecords(), 0);
     EXPECT_FALSE(engine.GetDataHeading());
