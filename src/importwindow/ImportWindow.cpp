@@ -10,12 +10,14 @@
 #include "platform/TextEncodings.h"
 #include "platform/UiServices.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +39,7 @@ namespace {
 
 constexpr int kLayoutFontPixels = 12;
 constexpr int kErrorIconSize = 18;
+constexpr int kMaxPopupListWidth = 640;
 
 const QString kNoAtWarning
     = QStringLiteral("The field contains no '@' character. You may import the data, though.");
@@ -146,7 +149,7 @@ ImportWindow::ImportWindow(QMenuBar* menuBar, QWidget* parent)
 
 ImportWindow::ImportWindow(AddressBook* addressBook, QMenuBar* menuBar, QWidget* parent)
     : QMainWindow(parent)
-    , myABImporter(addressBook)
+    , myABImporter(addressBook, nullptr)
 {
     build(menuBar);
 }
@@ -595,6 +598,12 @@ void ImportWindow::PopulateFields()
     if (!sample || sample->UBound() == -1)
         return;
     const QStringList lines = sample->items();
+    // Some pop-ups are far narrower than their rows; their lists open wide enough to read.
+    const QFontMetrics metrics(layoutFont(font(), 0));
+    int listWidth = 0;
+    for (const QString& line : lines)
+        listWidth = std::max(listWidth, metrics.horizontalAdvance(line));
+    listWidth += 2 * metrics.averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (const MappingPopup& m : mappingPopups()) {
         auto* popup = control<QComboBox>(m.name, m.index);
         const QSignalBlocker blocker(popup);
@@ -604,6 +613,7 @@ void ImportWindow::PopulateFields()
         for (int column = 0; column < lines.size(); ++column)
             popup->addItem(lines.at(column), column);
         popup->setCurrentIndex(0);
+        popup->view()->setMinimumWidth(std::min(listWidth, kMaxPopupListWidth));
     }
     // Every pop-up now shows no column: the engine's mapping and the e-mail warnings follow.
     for (int row = 0; row < 2; ++row) {

@@ -1,0 +1,135 @@
+#include "ImportWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+class ImportWindowImportTest : public ImportWindowFixture
+{
+protected:
+    void map(const char* name, int column, int index = ControlRegistry::NoIndex)
+    {
+        auto* popup = window->control<QComboBox>(name, index);
+        popup->setCurrentIndex(popup->findData(column));
+        ASSERT_EQ(ImportWindow::ExtractFieldID(popup), column) << name;
+    }
+    void click(const char* name, int index = ControlRegistry::NoIndex)
+    {
+        window->control<QAbstractButton>(name, index)->click();
+    }
+
+    /// The store as a later run of the program would find it on disk.
+    std::unique_ptr<AddressBook> reopenedStore() { return std::make_unique<AddressBook>(book->folderPath()); }
+
+    static std::optional<Contact> byLastName(const QList<Contact>& contacts, const QString& lastName)
+    {
+        const auto it = std::find_if(
+            contacts.cbegin(), contacts.cend(), [&](const Contact& c) { return c.lastName == lastName; });
+        return it == contacts.cend() ? std::nullopt : std::optional<Contact>(*it);
+    }
+};
+
+// Enabled once the delimited text source reads files for the engine.
+TEST_F(ImportWindowImportTest, DISABLED_ImportsAChosenTextFileIntoANewGroup)
+{
+    const QString file = makeFile("contacts.csv",
+        "First,Last,Mail,Phone\r\n"
+        "Ann,Smith,ann@example.org,555-0100\r\n"
+        "Bj\xc3\xb6rn,Jones,bjorn@example.org,555-0101\r\n");
+    // Options first: a text file is read with the options that stand when it is chosen.
+    auto* encoding = window->control<QComboBox>("TextEncodingPopupMenu");
+    encoding->setCurrentIndex(encoding->findData(QStringLiteral("UTF-8")));
+    click("SkipHeadingsCheckBox");
+
+    ui.setNextFileName(file);
+    click("BevelButton1");
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), window->engine().GetRecordInfoString());
+    ASSERT_EQ(window->engine().GetNrOfRecords(), 2);
+    ASSERT_TRUE(window->control("RunImportButton")->isEnabled());
+    EXPECT_EQ(
+        window->control<QComboBox>("FirstNameDetail")->itemText(1), QStringLiteral("[000 - First]: Ann"));
+
+    map("FirstNameDetail", 0);
+    map("LastNameDetail", 1);
+    map("EmailDetail", 2, 0);
+    map("PhoneDetail", 3, 0);
+    click("CheckBox1");
+    click("CheckBox2");
+    click("GroupCreateRadio", 1);
+    window->control<QLineEdit>("NewGroupNameField")->setText(QStringLiteral("Imported"));
+
+    click("RunImportButton");
+    ASSERT_TRUE(waitForEngine());
+
+    const auto store = reopenedStore();
+    const QList<Contact> contacts = store->contacts();
+    ASSERT_EQ(contacts.size(), 2);
+    const std::optional<Contact> ann = byLastName(contacts, "Smith");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->firstName, QStringLiteral("Ann"));
+    EXPECT_EQ(ann->emails, (QList<LabeledValue> { { "Work", "ann@example.org" } }));
+    EXPECT_EQ(ann->phones, (QList<LabeledValue> { { "Main", "555-0100" } }));
+    EXPECT_TRUE(ann->note.endsWith(QStringLiteral(": Added by Contaflux."))) << ann->note.toStdString();
+    const std::optional<Contact> bjorn = byLastName(contacts, "Jones");
+    ASSERT_TRUE(bjorn);
+    EXPECT_EQ(bjorn->firstName, QString::fromUtf8("Bj\xc3\xb6rn"));
+
+    const QList<ContactGroup> groups = store->groups();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].name, QStringLiteral("Imported"));
+    QStringList members = groups[0].memberUids;
+    members.sort();
+    QStringList uids { ann->uid, bjorn->uid };
+    uids.sort();
+    EXPECT_EQ(members, uids);
+}
+
+TEST_F(ImportWindowImportTest, UntickedFilingPutsTheContactsIntoNoGroup)
+{
+    const QString existing = book->addGroup(QStringLiteral("Family"));
+    ASSERT_TRUE(book->save()) << book->errorString().toStdString();
+    handOverRows({ { "Ann", "Smith" } });
+    map("LastNameDetail", 1);
+    click("CheckBox2");
+    QTest::mouseClick(window->control<QComboBox>("ExistingGroupComboBox")->lineEdit(), Qt::LeftButton);
+    auto* groups = window->control<QComboBox>("ExistingGroupComboBox");
+    groups->setCurrentIndex(groups->findData(existing));
+    click("CheckBox2"); // changed their mind
+
+    click("RunImportButton");
+    ASSERT_TRUE(waitForEngine());
+    const auto store = reopenedStore();
+    ASSERT_EQ(store->contactCount(), 1);
+    const std::optional<ContactGroup> family = store->group(existing);
+    ASSERT_TRUE(family);
+    EXPECT_TRUE(family->memberUids.isEmpty());
+}
+
+TEST_F(ImportWindowImportTest, ClosingDuringAnImportCancelsItAndLeavesTheStoreWhole)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows << QStringList { QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i) };
+    handOverRows(rows);
+    map("FirstNameDetail", 0);
+    map("LastNameDetail", 1);
+
+    click("RunImportButton");
+    ASSERT_TRUE(window->engine().isBusy());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+
+    // What the job made before it stopped is saved, and nothing else.
+    EXPECT_LT(book->contactCount(), 20000);
+    EXPECT_EQ(reopenedStore()->contactCount(), book->contactCount());
+}
