@@ -86,18 +86,18 @@ public:
         if (m_propertyList) {
             m_xml.writeStartElement(QStringLiteral("plist"));
             m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-            indent(0);
+            IndentNode(0);
             m_xml.writeStartElement(QStringLiteral("dict"));
-            writeEntries(storage, 1);
-            indent(0);
+            ParseStorage(storage, 1);
+            IndentNode(0);
             m_xml.writeEndElement();
-            indent(0);
+            IndentNode(0);
             m_xml.writeEndElement();
         } else {
             m_xml.writeStartElement(QStringLiteral("xmldict"));
             m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-            writeEntries(storage, 1);
-            indent(0);
+            ParseStorage(storage, 1);
+            IndentNode(0);
             m_xml.writeEndElement();
         }
         m_xml.writeCharacters(lineEnd);
@@ -106,7 +106,7 @@ public:
     }
 
 private:
-    void indent(int level) { m_xml.writeCharacters(lineEnd + QString(level, QLatin1Char('\t'))); }
+    void IndentNode(int level) { m_xml.writeCharacters(lineEnd + QString(level, QLatin1Char('\t'))); }
 
     // Characters with every CR as a character reference: a parser turns a raw CR into LF.
     void writeText(const QString& text, const QString& what)
@@ -121,7 +121,7 @@ private:
         }
     }
 
-    void writeEntries(const XmlValue& storage, int level)
+    void ParseStorage(const XmlValue& storage, int level)
     {
         // Only a container inside itself is cut; the same container under two keys is
         // written in full under both.
@@ -135,12 +135,12 @@ private:
         const qint32 count = XMLDictionary::StorageCount(storage);
         for (qint32 i = 0; i < count; ++i) {
             if (const std::optional<QString> key = XMLDictionary::StorageKey(storage, i)) {
-                indent(level);
+                IndentNode(level);
                 m_xml.writeStartElement(QStringLiteral("key"));
                 writeText(*key, QStringLiteral("A key"));
                 m_xml.writeEndElement();
             }
-            indent(level);
+            IndentNode(level);
             writeValue(XMLDictionary::StorageValue(storage, i), level);
         }
         m_path.removeLast();
@@ -160,18 +160,18 @@ private:
         m_xml.writeStartElement(name);
         const QByteArray encoded = bytes.toBase64();
         for (qsizetype at = 0; at < encoded.size(); at += base64LineLength) {
-            indent(level);
+            IndentNode(level);
             m_xml.writeCharacters(QString::fromLatin1(encoded.mid(at, base64LineLength)));
         }
-        indent(level);
+        IndentNode(level);
         m_xml.writeEndElement();
     }
 
     void writeContainer(const QString& name, const XmlValue& storage, int level)
     {
         m_xml.writeStartElement(name);
-        writeEntries(storage, level + 1);
-        indent(level);
+        ParseStorage(storage, level + 1);
+        IndentNode(level);
         m_xml.writeEndElement();
     }
 

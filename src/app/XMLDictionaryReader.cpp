@@ -25,6 +25,17 @@ struct Node
     QString name; // element name, or the text of a Text/Other node
     QXmlStreamAttributes attributes;
     std::vector<Node> children;
+
+    Node() = default;
+    Node(Type type, const QString& name)
+        : type(type)
+        , name(name)
+    { }
+    // Without noexcept a growing vector would copy whole subtrees instead of moving them.
+    Node(Node&&) noexcept = default;
+    Node& operator=(Node&&) noexcept = default;
+    Node(const Node&) = default;
+    Node& operator=(const Node&) = default;
 };
 
 struct ReadFailure
@@ -63,17 +74,17 @@ Node parseDocument(const QByteArray& text)
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            open.back()->children.push_back(Node { Node::Text, reader.text().toString(), {}, {} });
+            open.back()->children.push_back(Node(Node::Text, reader.text().toString()));
             break;
         case QXmlStreamReader::Comment:
-            open.back()->children.push_back(Node { Node::Other,
-                QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->"), {}, {} });
+            open.back()->children.push_back(
+                Node(Node::Other, QStringLiteral("<!--") + reader.text().toString() + QStringLiteral("-->")));
             break;
         case QXmlStreamReader::ProcessingInstruction: {
             QString pi = QStringLiteral("<?") + reader.processingInstructionTarget().toString();
             if (!reader.processingInstructionData().isEmpty())
                 pi += QLatin1Char(0x20) + reader.processingInstructionData().toString();
-            open.back()->children.push_back(Node { Node::Other, pi + QStringLiteral("?>"), {}, {} });
+            open.back()->children.push_back(Node(Node::Other, pi + QStringLiteral("?>")));
             break;
         }
         default:
@@ -109,7 +120,7 @@ void serialise(const Node& node, QXmlStreamWriter& xml)
 }
 
 // Text children contribute their text; any other child contributes its XML text.
-QString nodeContents(const Node& element)
+QString NodeContents(const Node& element)
 {
     QString contents;
     for (const Node& child : element.children) {
@@ -187,7 +198,7 @@ public:
             if (child.type != Node::Element)
                 continue;
             if (!pendingKey && named(child, QLatin1StringView("key"))) {
-                pendingKey = nodeContents(child);
+                pendingKey = NodeContents(child);
                 continue;
             }
             if (std::optional<XmlValue> value = valueOf(child, storage, pendingKey))
@@ -204,17 +215,17 @@ private:
         if (named(element, L("null")))
             return XmlValue();
         if (named(element, L("integer")))
-            return XmlValue(readInteger(nodeContents(element)));
+            return XmlValue(readInteger(NodeContents(element)));
         if (named(element, L("real")))
-            return XmlValue(readReal(nodeContents(element)));
+            return XmlValue(readReal(NodeContents(element)));
         if (named(element, L("date"))) {
-            const QDateTime date = QDateTime::fromString(nodeContents(element).trimmed(), Qt::ISODate);
+            const QDateTime date = QDateTime::fromString(NodeContents(element).trimmed(), Qt::ISODate);
             if (!date.isValid())
-                throw ReadFailure { QStringLiteral("\"%1\" is not a date.").arg(nodeContents(element)) };
+                throw ReadFailure { QStringLiteral("\"%1\" is not a date.").arg(NodeContents(element)) };
             return XmlValue(date);
         }
         if (named(element, L("string")))
-            return XmlValue(nodeContents(element));
+            return XmlValue(NodeContents(element));
         if (named(element, L("dict"))) {
             // Under a key that already holds a dictionary, the document's entries go into
             // that very dictionary, so the entries it does not name stay.
@@ -232,18 +243,18 @@ private:
             return XmlValue(list);
         }
         if (named(element, L("data")))
-            return XmlValue(readBase64(nodeContents(element)));
+            return XmlValue(readBase64(NodeContents(element)));
         if (named(element, L("file")))
-            return XmlValue(XmlFileRef { QString::fromUtf8(readBase64(nodeContents(element))) });
+            return XmlValue(XmlFileRef { QString::fromUtf8(readBase64(NodeContents(element))) });
         if (named(element, L("true")))
             return XmlValue(true);
         if (named(element, L("false")))
             return XmlValue(false);
         if (named(element, L("color"))) {
             bool ok = false;
-            const uint rgb = nodeContents(element).trimmed().mid(1).toUInt(&ok, 16);
+            const uint rgb = NodeContents(element).trimmed().mid(1).toUInt(&ok, 16);
             if (!ok || rgb > 0xFFFFFF)
-                throw ReadFailure { QStringLiteral("\"%1\" is not a colour.").arg(nodeContents(element)) };
+                throw ReadFailure { QStringLiteral("\"%1\" is not a colour.").arg(NodeContents(element)) };
             return XmlValue(XmlColour { rgb });
         }
         return std::nullopt;
