@@ -202,7 +202,7 @@ bool ExcelRecordStream::flush()
     if (!m_buffer.isEmpty()) {
         if (m_device->write(m_buffer) != m_buffer.size())
             m_writeError = true;
-        m_buffer.clear();
+        m_buffer.truncate(0); // keeps the capacity for the next block
     }
     return !m_writeError;
 }

@@ -7,6 +7,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -92,24 +93,23 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
 
         progress.SetText(QStringLiteral("Preparing Data..."));
         bool canceled = false;
-        const QList<QStringList> rows = prepareRows(contacts, progress, canceled);
+        const PreparedRows rows = prepareRows(contacts, progress, canceled);
 
         progress.SetText(QStringLiteral("Writing Data..."));
         for (qsizetype j = 0; j < fieldNames.size(); ++j) {
             writer.WriteValue(ExcelWriter::xlsText, ExcelWriter::xlsFont1, ExcelWriter::xlsRightAlign,
                 ExcelWriter::xlsNormal, 0, 1, int(j + 1), fieldNames[j]);
         }
-        for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (qsizetype i = 0; i < rows.rowCount; ++i) {
             if (canceledAt(i, progress)) {
                 canceled = true;
                 break;
             }
-            const QStringList& row = rows[i];
             // Past the sheet's last row the writer raises; the rows before make a whole sheet.
             const int sheetRow = int(i + 2);
-            for (qsizetype j = 0; j < row.size(); ++j) {
+            for (qsizetype j = 0; j < rows.columnCount; ++j) {
                 writer.WriteValue(ExcelWriter::xlsText, ExcelWriter::xlsFont0, ExcelWriter::xlsRightAlign,
-                    ExcelWriter::xlsNormal, 0, sheetRow, int(j + 1), row[j]);
+                    ExcelWriter::xlsNormal, 0, sheetRow, int(j + 1), rows.cells[i * rows.columnCount + j]);
             }
         }
         writer.CloseFile();
@@ -127,21 +127,30 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
     return outcome;
 }
 
-QList<QStringList> QuABExcelExporter::prepareRows(
+QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(
     const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled) const
 {
-    QList<QStringList> rows;
-    rows.reserve(contacts.size());
+    // Each column's rule is found once, not once per cell; a name the layout lacks stays empty,
+    // as GetValueForName answers it.
+    QList<const ContactValueRule*> rules;
+    for (const QString& name : fieldNames) {
+        const auto columns = ExcelColumnLayout::columns();
+        const auto column = std::find_if(columns.begin(), columns.end(),
+            [&name](const LayoutColumn& c) { return c.heading.compare(name, Qt::CaseInsensitive) == 0; });
+        rules.append(column != columns.end() ? &column->rule : nullptr);
+    }
+
+    PreparedRows rows;
+    rows.columnCount = rules.size();
+    rows.cells.reserve(contacts.size() * rules.size());
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (canceledAt(i, progress)) {
             canceled = true;
             break;
         }
-        QStringList row;
-        row.reserve(fieldNames.size());
-        for (const QString& name : fieldNames)
-            row.append(GetValueForName(&contacts[i], name));
-        rows.append(row);
+        for (const ContactValueRule* rule : rules)
+            rows.cells.append(rule ? rule->valueFor(contacts[i]) : QString());
+        ++rows.rowCount;
     }
     return rows;
 }

@@ -56,7 +56,15 @@ private:
     enum class Outcome { Completed, Canceled, SheetFull, Failed };
 
     Outcome writeSheet(const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress);
-    QList<QStringList> prepareRows(
+    /// Every contact's cells, row after row in one list: one allocation instead of one per row.
+    struct PreparedRows
+    {
+        qsizetype rowCount = 0;
+        qsizetype columnCount = 0;
+        QStringList cells;
+    };
+
+    PreparedRows prepareRows(
         const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled) const;
     void closeAfterFailure();
 
