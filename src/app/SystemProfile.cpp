@@ -1,6 +1,7 @@
 #include "SystemProfile.h"
 
 #include "AppVersion.h"
+#include "addressbook/AddressBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInterface>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <unistd.h>
@@ -75,20 +75,6 @@ bool mediaFrameworkPresent()
             return true;
     }
     return false;
-}
-
-bool addressBookObtainable()
-{
-    // The store can be opened when its folder is readable, or when it does not exist yet
-    // and can be created at the first save.
-    QFileInfo folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/contaflux/addressbook"));
-    if (folder.exists())
-        return folder.isDir() && folder.isReadable() && folder.isExecutable();
-    QFileInfo ancestor(folder.absolutePath());
-    while (!ancestor.exists() && !ancestor.isRoot())
-        ancestor = QFileInfo(ancestor.absolutePath());
-    return ancestor.isDir() && ancestor.isWritable();
 }
 
 void header(QString& text, const QString& name)
@@ -196,6 +182,6 @@ SystemProfile SystemProfile::queryCore()
     p.mediaAccess = mediaFrameworkPresent();
 
     p.osSpecificSection = QStringLiteral("Linux specific");
-    p.hasAddressBook = addressBookObtainable();
+    p.hasAddressBook = AddressBook::shared().isAvailable();
     return p;
 }

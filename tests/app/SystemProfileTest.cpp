@@ -1,5 +1,7 @@
 #include "app/SystemProfile.h"
 
+#include "TempXdgDirs.h"
+
 #include <QHostInfo>
 #include <QSysInfo>
 
@@ -132,12 +134,14 @@ TEST(SystemProfile, MemoryFigureIsGroupedAndHoldsSixtyFourBits)
 
 TEST(SystemProfile, QueriesThisMachineWithoutNamingItOnTheNetwork)
 {
+    TempXdgDirs xdg; // the profile opens the address book store
     const SystemProfile p = SystemProfile::queryCore();
     ASSERT_TRUE(p.runtime.has_value()) << "/proc/self/statm is readable on Linux";
     EXPECT_GT(p.runtime->memoryUsed, 0u);
     EXPECT_EQ(p.cpu, QSysInfo::currentCpuArchitecture());
     EXPECT_EQ(p.osSpecificSection, QStringLiteral("Linux specific"));
     EXPECT_GE(p.nicCount, 1) << "the loopback interface at least";
+    EXPECT_TRUE(p.hasAddressBook);
 
     const QString text = p.text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("\n- Application specific\n\nVersion ")));

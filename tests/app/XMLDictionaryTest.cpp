@@ -4,7 +4,10 @@
 #include <QBuffer>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QTimeZone>
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -330,4 +333,22 @@ with open(sys.argv[1], 'wb') as f:
                   ->value(QStringLiteral("deep")),
         XmlValue("x"));
     EXPECT_EQ(d->value(QStringLiteral("empty")).toDict()->count(), 0);
+}
+
+TEST(XMLDictionaryWriter, ReadsBackEveryRealItWrites)
+{
+    const double reals[] = { 2.5, -0.25, 1e300, -123456789.125, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity() };
+    XmlDictRef dict = XmlDict::create();
+    for (double real : reals)
+        dict->insert(QString::number(real), real);
+    dict->insert(QStringLiteral("nan"), std::numeric_limits<double>::quiet_NaN());
+    XmlDictRef back = XmlDict::create();
+    const XMLDictionary::Result read = XMLDictionary::LoadXML(back, exported(dict, true));
+    ASSERT_TRUE(read.ok) << qPrintable(read.errorString);
+    for (double real : reals) {
+        SCOPED_TRACE(real);
+        EXPECT_EQ(back->value(QString::number(real)).toReal(), real);
+    }
+    EXPECT_TRUE(std::isnan(back->value(QStringLiteral("nan")).toReal()));
 }
