@@ -156,9 +156,11 @@ ImportWindow::ImportWindow(AddressBook* addressBook, QMenuBar* menuBar, QWidget*
 
 ImportWindow::~ImportWindow()
 {
-    // The engine outlives this body; no late signal may reach a half-destroyed window.
+    // The engine outlives this body; no late signal may reach a half-destroyed window, and its
+    // GUI side goes before the engine it points to.
     disconnect(&myABImporter, nullptr, this, nullptr);
     myABImporter.CancelAndWait();
+    delete myEngineWindows;
 }
 
 void ImportWindow::build(QMenuBar* menuBar)
@@ -364,7 +366,7 @@ void ImportWindow::bindEvents()
     connect(chooseFolder, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton2_DropObject);
 
     // The engine reports back by signals only; its GUI side shows its progress and messages.
-    new ImportEngineWindows(&myABImporter, this);
+    myEngineWindows = new ImportEngineWindows(&myABImporter, this);
     connect(&myABImporter, &QuABImporter::testFinished, this, &ImportWindow::EnablePreview);
     connect(&myABImporter, &QuABImporter::jobFinished, this, &ImportWindow::clearExistingGroupText);
 }

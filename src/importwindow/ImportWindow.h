@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class ImportEngineWindows;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -135,6 +136,7 @@ private:
     QString popupText(const QString& name, int index = ControlRegistry::NoIndex) const;
 
     QuABImporter myABImporter;
+    ImportEngineWindows* myEngineWindows = nullptr; // progress windows and message boxes of the engine
     QPixmap myErrorIcon;
     QString myInFile; // empty: none
     QPointer<QWidget> myPreviewWindow;
