@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/QuStringList.h"
+#include "import/TestJobReporter.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+/// Records what a source test reports; can answer "canceled" from the n-th check on.
+class RecordingReporter : public TestJobReporter
+{
+public:
+    void showProgress() override { calls.append(QStringLiteral("show")); }
+    void setProgressMaximum(qint64 maximum) override { calls.append(QStringLiteral("max %1").arg(maximum)); }
+    void setProgressValue(qint64 value) override { values.append(value); }
+    void closeProgress() override { calls.append(QStringLiteral("close")); }
+    void showMessage(const QString& text) override { messages.append(text); }
+    bool isCanceled() const override { return cancelFromCheck >= 0 && ++checks > cancelFromCheck; }
+
+    QStringList calls;
+    QList<qint64> values;
+    QStringList messages;
+    int cancelFromCheck = -1;
+    mutable int checks = 0;
+};
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+/// Records as rows of text, for comparisons that print.
+inline QList<QStringList> rowsOf(const QList<QuStringListRef>& records)
+{
+    QList<QStringList> rows;
+    for (const QuStringListRef& record : records)
+        rows.append(record->items());
+    return rows;
+}
