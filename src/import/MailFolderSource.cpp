@@ -1,5 +1,6 @@
 #include "import/MailFolderSource.h"
 
+#include "app/QuTools.h"
 #include "import/AddressItemParser.h"
 #include "import/AddressListSplitter.h"
 #include "import/MailHeaderReader.h"
@@ -165,7 +166,8 @@ void MailFolderSource::ParseEmailsFromLineOfELMXFile(const QString& line)
     const qsizetype blank = line.indexOf(u' ');
     if (blank < 0)
         return;
-    const QStringList items = AddressListSplitter::split(QStringView(line).mid(blank + 1));
+    // The header name in front of the blank is ASCII, so its index counts code points too.
+    const QStringList items = AddressListSplitter::split(QuTools::RightBut(line, qint32(blank + 1)));
     for (const QString& rawItem : items) {
         QString item = rawItem.trimmed();
         // One left-to-right pass: three blanks in a row leave two.

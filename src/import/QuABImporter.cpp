@@ -4,6 +4,7 @@
 #include "import/DataSampleLine.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
+#include "import/MailFolderSource.h"
 #include "import/SourceTestOutcome.h"
 #include "import/TestJobReporter.h"
 
@@ -177,18 +178,14 @@ namespace {
 std::optional<SourceTestOutcome> runSourceTest(const QString& inFile, const QString& actInFile,
     const QString& mailFolder, const QVariantHash& settings, TestJobReporter& reporter)
 {
-    Q_UNUSED(settings);
-    Q_UNUSED(reporter);
     if (!actInFile.isEmpty())
         return std::nullopt;
     if (!inFile.isEmpty()) {
         // The delimited text source plugs in here.
         return std::nullopt;
     }
-    if (!mailFolder.isEmpty()) {
-        // The mail folder source plugs in here.
-        return std::nullopt;
-    }
+    if (!mailFolder.isEmpty())
+        return TestInFileUsingTigerMailbox(mailFolder, MailScanOptions::fromSettings(settings), reporter);
     return std::nullopt;
 }
 

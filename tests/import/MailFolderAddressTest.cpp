@@ -2,6 +2,8 @@
 #include "import/AddressListSplitter.h"
 #include "import/EncodedWordDecoder.h"
 
+#include "MailFolderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {

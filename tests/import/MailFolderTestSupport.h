@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+// Every test file of a test program includes this header: gtest's printers are templates,
+// and one file without this overload would make QString print as raw bytes everywhere.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
