@@ -32,7 +32,7 @@ TEST(QuABImporterMailFolder, Job4ScansTheChosenHeadersAndAPlainFileLeavesNoRecor
         "\r\n"
         "To: body@example.org\r\n"));
 
-    QuABImporter engine(static_cast<AddressBook*>(nullptr));
+    QuABImporter engine(static_cast<AddressBook*>(nullptr), nullptr);
     engine.SetProperty(QStringLiteral("scanFrom"), true);
     engine.SetProperty(QStringLiteral("scanTo"), true);
     engine.SetProperty(QStringLiteral("scanCC"), false);
