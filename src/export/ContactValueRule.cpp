@@ -3,7 +3,7 @@
 #include "export/ContactLookups.h"
 #include "export/TextExportFormat.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 using namespace ContactLookups;
 
@@ -74,21 +74,38 @@ QString ContactValueRule::valueFor(const Contact& c) const
     return QString();
 }
 
+namespace {
+
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
 QString ContactValueRule::birthdayText(const QString& stored)
 {
-    // vCard 4 writes BDAY:19700325 or 19700325T103000; vCard 3 cards mostly 1970-03-25.
-    static const QRegularExpression basicForm(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:T(.+))?$"));
-    static const QRegularExpression extendedWithT(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(.+)$"));
-    if (stored.size() < 8 || !stored[0].isDigit())
-        return stored;
-    if (const QRegularExpressionMatch m = basicForm.match(stored); m.hasMatch()) {
-        QString text = m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3);
-        if (m.hasCaptured(4))
-            text += u' ' + m.captured(4);
-        return text;
+    // vCard 4 writes BDAY:19700325 or 19700325T103000; vCard 3 cards mostly 1970-03-25,
+    // some with a time after a "T".
+    const QStringView text(stored);
+    const bool basicDate
+        = text.size() >= 8 && allDigits(text.first(8)) && (text.size() == 8 || text[8] == u'T');
+    if (basicDate) {
+        QString rendered = text.first(4).toString();
+        rendered += u'-';
+        rendered += text.mid(4, 2);
+        rendered += u'-';
+        rendered += text.mid(6, 2);
+        if (text.size() > 9) {
+            rendered += u' ';
+            rendered += text.mid(9);
+        }
+        return rendered;
     }
-    if (const QRegularExpressionMatch m = extendedWithT.match(stored); m.hasMatch())
-        return m.captured(1) + u' ' + m.captured(2);
+    const bool extendedDateAndTime = text.size() > 11 && allDigits(text.first(4)) && text[4] == u'-'
+        && allDigits(text.mid(5, 2)) && text[7] == u'-' && allDigits(text.mid(8, 2)) && text[10] == u'T';
+    if (extendedDateAndTime)
+        return text.first(10).toString() + u' ' + text.mid(11).toString();
     return stored;
 }
 

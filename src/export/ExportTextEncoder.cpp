@@ -1,55 +1,67 @@
 #include "export/ExportTextEncoder.h"
 
+#include <QString>
+
+#include <array>
+
 namespace {
 
-constexpr char Substitute = 0x1A;
+constexpr char Unmappable = '?';
+
+using ByteTable = std::array<char, 0x10000>;
+
+/// Code page 1252's byte for every BMP character, '?' where it has none. Built once from
+/// ICU's table. ICU itself writes the substitute byte 0x1A for a missing character (and its
+/// error flag is raised for the genuine U+001A too) and silently drops a few invisible ones
+/// such as variation selectors; converting character by character tells all of these apart.
+const ByteTable& codePage1252()
+{
+    static const ByteTable table = [] {
+        ByteTable bytes;
+        QStringEncoder encoder("windows-1252");
+        Q_ASSERT(encoder.isValid());
+        for (int c = 0; c < 0x10000; ++c) {
+            bytes[c] = Unmappable;
+            if (QChar::isSurrogate(char32_t(c)))
+                continue;
+            const char16_t character = char16_t(c);
+            encoder.resetState();
+            const QByteArray encoded = encoder.encode(QStringView(&character, 1));
+            if (encoded.size() == 1 && (encoded[0] != 0x1A || c == 0x1A))
+                bytes[c] = encoded[0];
+        }
+        return bytes;
+    }();
+    return table;
+}
 
 } // namespace
 
 ExportTextEncoder::ExportTextEncoder(ExportEncoding encoding)
     : m_encoding(encoding)
-    , m_encoder(encoding == ExportEncoding::Utf8 ? QStringEncoder(QStringConverter::Utf8)
-                                                 : QStringEncoder("windows-1252"))
-{
-    Q_ASSERT(m_encoder.isValid());
-}
+    , m_utf8(QStringConverter::Utf8)
+{ }
 
 QByteArray ExportTextEncoder::encode(QStringView text)
 {
     if (m_encoding == ExportEncoding::Utf8)
-        return m_encoder.encode(text);
-
-    // ICU writes its substitute byte 0x1A for a character that code page 1252 lacks, and
-    // hasError() is no help: ICU reports the genuine control character U+001A the same way.
-    // Lines without that byte (nearly all) are done in one call; the rest go character by
-    // character so that only the unmappable ones become "?".
-    m_encoder.resetState();
-    QByteArray bytes = m_encoder.encode(text);
-    bool suspect = bytes.contains(Substitute);
-    for (qsizetype i = 0; !suspect && i < text.size(); ++i)
-        suspect = text[i].isSurrogate();
-    return suspect ? encodeCodePointWise(text) : bytes;
+        return m_utf8.encode(text);
+    return encodeCodePage1252(text);
 }
 
-QByteArray ExportTextEncoder::encodeCodePointWise(QStringView text)
+QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text) const
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    const ByteTable& table = codePage1252();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const QStringView one = text.mid(i, pair ? 2 : 1);
-        const char16_t codePoint = text[i].unicode(); // only compared with U+001A
-        if (pair)
+        const QChar c = text[i];
+        // A character beyond the BMP is one "?", not one per UTF-16 unit; a lone surrogate
+        // is "?" through the table.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        m_encoder.resetState();
-        const QByteArray encoded = m_encoder.encode(one);
-        // A lone surrogate encodes to nothing; an unmappable character to the substitute.
-        const bool unmappable
-            = encoded.isEmpty() || (encoded == QByteArray(1, Substitute) && codePoint != 0x1A);
-        if (unmappable)
-            bytes.append('?');
-        else
-            bytes.append(encoded);
+        *out++ = table[c.unicode()];
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }

@@ -16,8 +16,8 @@ public:
     QByteArray encode(QStringView text);
 
 private:
-    QByteArray encodeCodePointWise(QStringView text);
+    QByteArray encodeCodePage1252(QStringView text) const;
 
     ExportEncoding m_encoding;
-    QStringEncoder m_encoder;
+    QStringEncoder m_utf8;
 };

@@ -97,21 +97,26 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
 {
     bool canceled = false;
 
-    // Every value is computed before the first byte is written. A row is kept as its framed
-    // line rather than as separate texts: the same values in a fraction of the memory.
+    // Every value is computed before the first byte is written. A row is kept as its framed,
+    // encoded line rather than as separate texts: the same values in a fraction of the memory.
     progress.SetText(QStringLiteral("Preparing Data..."));
-    QStringList rows;
+    ExportTextEncoder encoder(encoding);
+    QList<QByteArray> rows;
     rows.reserve(contacts.size());
+    QString line;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (checkpoint(progress, i)) {
             canceled = true;
             break;
         }
-        rows.append(rowLine(contacts[i]));
+        line.resize(0); // keeps its capacity for the next row
+        appendRow(line, contacts[i]);
+        QByteArray bytes = encoder.encode(line);
+        bytes.squeeze();
+        rows.append(std::move(bytes));
     }
 
     progress.SetText(QStringLiteral("Writing Data..."));
-    ExportTextEncoder encoder(encoding);
     if (!writeAll(device, encoder.encode(TextExportFormat::headingLine(fieldNames))))
         return writeError(device);
 
@@ -124,18 +129,16 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
             canceled = true;
             break;
         }
-        if (!writeAll(device, encoder.encode(rows[k])))
+        if (!writeAll(device, rows[k]))
             return writeError(device);
     }
     return canceled ? ExportResult::canceled() : ExportResult::completed();
 }
 
-QString QuABExporter::rowLine(const Contact& contact) const
+void QuABExporter::appendRow(QString& line, const Contact& contact) const
 {
-    QString line;
     for (const QString& name : fieldNames)
         TextExportFormat::appendRowField(line, GetValueForName(&contact, name));
-    return line;
 }
 
 QString QuABExporter::GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)

@@ -52,5 +52,5 @@ protected:
 private:
     ExportResult writeExport(const QList<Contact>& contacts, QIODevice& device, ExportEncoding encoding,
         ExportProgressProtocol& progress) const;
-    QString rowLine(const Contact& contact) const;
+    void appendRow(QString& line, const Contact& contact) const;
 };

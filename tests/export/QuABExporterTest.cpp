@@ -5,10 +5,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -324,4 +326,20 @@ TEST(QuABExporter, WriteErrorIsAFailureAndLeavesTheExistingFileIntact)
     EXPECT_EQ(progress.calls().last(), u"Close"_qs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"contacts.csv"_qs })
         << "no temporary file left";
+}
+
+TEST(QuABExporter, RunsOnAWorkerThread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"contacts.csv"_qs);
+    RecordingExportProgress progress;
+    ExportResult result = ExportResult::failed(u"not run"_qs);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = ThreeColumnExporter().DoExport(
+            numberedContacts(45), path, ExportEncoding::WindowsLatin1, progress);
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(60000)));
+    EXPECT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
+    EXPECT_EQ(readFile(path), Heading + numberedRows(0, 45));
 }

@@ -1,0 +1,150 @@
+// Exports contacts to every text layout and prints, per layout, the contacts, columns and
+// bytes written and the seconds taken.
+//
+// Usage: export_layouts_bench [ADDRESS_BOOK_FOLDER]
+// With a folder, its contacts are exported; without one, 100,000 generated contacts with
+// every field the layouts read.
+
+#include "addressbook/AddressBook.h"
+#include "export/ExportProgressProtocol.h"
+#include "export/QuABGMXExporter.h"
+#include "export/QuABPlaxoExporter.h"
+#include "export/QuABWebExporter.h"
+#include "export/QuABYahooExporter.h"
+#include "export/QuCSVExporter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+class SilentProgress : public ExportProgressProtocol
+{
+public:
+    void Show() override { }
+    void SetMaximum(int) override { }
+    void SetValue(int) override { }
+    void SetSucessCount(int) override { }
+    void SetText(const QString&) override { }
+    bool IsCanceled() override { return false; }
+    void Close() override { }
+};
+
+QList<Contact> generatedContacts(int count)
+{
+    QList<Contact> contacts;
+    contacts.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        Contact c;
+        c.uid = u"bench-"_qs + n;
+        c.title = i % 3 == 0 ? u"Dr."_qs : QString();
+        c.firstName = u"Jörg"_qs + n;
+        c.middleName = u"M."_qs;
+        c.lastName = i % 50 == 0 ? QString() : u"Łukasiewicz-"_qs + n;
+        c.companyName = u"Müller & Söhne, \"Bau\" GmbH "_qs + n;
+        c.department = u"Vertrieb"_qs;
+        c.jobTitle = u"Leiter"_qs;
+        c.birthday = u"1970-%1-%2"_qs.arg(i % 12 + 1, 2, 10, QChar(u'0')).arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        c.note = u"Erste Zeile "_qs + n + u"\nZweite Zeile mit € und 😀\r\nDritte"_qs;
+        c.homePage = u"https://example.org/"_qs + n;
+        c.phones = { { u"Home"_qs, u"+49 30 1"_qs + n }, { u"Work"_qs, u"+49 30 2"_qs + n },
+            { u"Mobile"_qs, u"+49 170 3"_qs + n }, { u"Work Fax"_qs, u"+49 30 4"_qs + n } };
+        c.emails = { { u"Home"_qs, u"joerg"_qs + n + u"@example.org"_qs },
+            { u"Work"_qs, u"j"_qs + n + u"@work.example.org"_qs } };
+        PostalAddress home;
+        home.label = u"Home"_qs;
+        home.street = u"Hauptstraße "_qs + n;
+        home.city = u"München"_qs;
+        home.state = u"BY"_qs;
+        home.zip = u"80331"_qs;
+        home.country = u"Deutschland"_qs;
+        PostalAddress work = home;
+        work.label = u"Work"_qs;
+        work.street = u"Industriestraße "_qs + n;
+        c.addresses = { home, work };
+        contacts.append(c);
+    }
+    return contacts;
+}
+
+double threadCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+long maxResidentMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<Contact> contacts;
+    if (argc > 1) {
+        AddressBook book(QString::fromLocal8Bit(argv[1]));
+        if (!book.isAvailable()) {
+            std::fprintf(stderr, "%s\n", qPrintable(book.errorString()));
+            return 1;
+        }
+        contacts = book.contacts();
+    } else {
+        contacts = generatedContacts(100000);
+    }
+
+    struct Layout
+    {
+        const char* name;
+        std::function<std::unique_ptr<QuABExporter>()> make;
+        ExportEncoding encoding;
+    };
+    const Layout layouts[] = {
+        { "Plaxo", [] { return std::make_unique<QuABPlaxoExporter>(); }, ExportEncoding::Utf8 },
+        { "WEB.DE", [] { return std::make_unique<QuABWebExporter>(); }, ExportEncoding::WindowsLatin1 },
+        { "CSV", [] { return std::make_unique<QuCSVExporter>(); }, ExportEncoding::WindowsLatin1 },
+        { "GMX DE", [] { return std::make_unique<QuABGMXExporter>(u"DE"_qs); },
+            ExportEncoding::WindowsLatin1 },
+        { "GMX EN", [] { return std::make_unique<QuABGMXExporter>(u"EN"_qs); },
+            ExportEncoding::WindowsLatin1 },
+        { "Yahoo", [] { return std::make_unique<QuABYahooExporter>(); }, ExportEncoding::WindowsLatin1 },
+    };
+
+    QTemporaryDir dir;
+    // CPU seconds beside the wall-clock ones: on a busy machine they show the export's own cost.
+    std::printf("%-8s %9s %8s %12s %9s %9s %11s\n", "layout", "contacts", "columns", "bytes", "seconds",
+        "cpu s", "max RSS MB");
+    for (const Layout& layout : layouts) {
+        const std::unique_ptr<QuABExporter> exporter = layout.make();
+        const QString path = dir.filePath(QString::fromLatin1(layout.name).replace(u' ', u'-') + u".csv"_qs);
+        SilentProgress progress;
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuSeconds();
+        const ExportResult result = exporter->DoExport(contacts, path, layout.encoding, progress);
+        const double cpuSeconds = threadCpuSeconds() - cpuStart;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (result.isFailure()) {
+            std::fprintf(stderr, "%s: %s\n", layout.name, qPrintable(result.errorString()));
+            return 1;
+        }
+        std::printf("%-8s %9lld %8lld %12lld %9.3f %9.3f %11ld\n", layout.name, qlonglong(contacts.size()),
+            qlonglong(exporter->columnNames().size()), qlonglong(QFileInfo(path).size()), seconds, cpuSeconds,
+            maxResidentMegabytes());
+    }
+    return 0;
+}
