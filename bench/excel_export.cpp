@@ -4,9 +4,10 @@
 //   excel_export [contacts...]   (default: 16383, the most a sheet holds, and 65535)
 
 #include "addressbook/Contact.h"
-#include "export/ExportProgressProtocol.h"
 #include "export/ExportResult.h"
 #include "export/QuABExcelExporter.h"
+
+#include "SilentExportProgress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,18 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentProgress : public ExportProgressProtocol
-{
-public:
-    void Show() override { }
-    void SetMaximum(int) override { }
-    void SetValue(int) override { }
-    void SetSucessCount(int) override { }
-    void SetText(const QString&) override { }
-    bool IsCanceled() override { return false; }
-    void Close() override { }
-};
 
 QList<Contact> generateContacts(int count)
 {
@@ -68,7 +57,7 @@ int main(int argc, char** argv)
     for (int count : counts) {
         const QList<Contact> contacts = generateContacts(count);
         const QString path = dir.filePath(QStringLiteral("bench-%1.xls").arg(count));
-        SilentProgress progress;
+        SilentExportProgress progress;
         QElapsedTimer timer;
         timer.start();
         const ExportResult result = exporter.DoExport(contacts, path, progress);

@@ -6,12 +6,13 @@
 // every field the layouts read.
 
 #include "addressbook/AddressBook.h"
-#include "export/ExportProgressProtocol.h"
 #include "export/QuABGMXExporter.h"
 #include "export/QuABPlaxoExporter.h"
 #include "export/QuABWebExporter.h"
 #include "export/QuABYahooExporter.h"
 #include "export/QuCSVExporter.h"
+
+#include "SilentExportProgress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,18 +26,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class SilentProgress : public ExportProgressProtocol
-{
-public:
-    void Show() override { }
-    void SetMaximum(int) override { }
-    void SetValue(int) override { }
-    void SetSucessCount(int) override { }
-    void SetText(const QString&) override { }
-    bool IsCanceled() override { return false; }
-    void Close() override { }
-};
 
 QList<Contact> generatedContacts(int count)
 {
@@ -131,7 +120,7 @@ int main(int argc, char** argv)
     for (const Layout& layout : layouts) {
         const std::unique_ptr<QuABExporter> exporter = layout.make();
         const QString path = dir.filePath(QString::fromLatin1(layout.name).replace(u' ', u'-') + u".csv"_qs);
-        SilentProgress progress;
+        SilentExportProgress progress;
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadCpuSeconds();
