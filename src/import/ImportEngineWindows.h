@@ -1,12 +1,13 @@
 #pragma once
 
+#include "import/ImportProgressWindow.h"
+#include "import/TestFileProgressWindow.h"
+
 #include <QObject>
 #include <QPointer>
 
-class ImportProgressWindow;
 class QuABImporter;
 class QWidget;
-class TestFileProgressWindow;
 
 /// The GUI side of an import engine: creates, drives and closes its test and import
 /// progress windows and shows its message boxes (through UiServices), all on the GUI
