@@ -13,6 +13,7 @@
 #include <QSemaphore>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -346,6 +347,8 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
         emit testFinished();
     }
     emit jobFinished();
+    if (m_pendingHandOver && !m_running)
+        installHandOver(std::exchange(m_pendingHandOver, {}));
 
     if (m_runPending && !m_running) {
         m_runPending = false;
@@ -362,6 +365,7 @@ void QuABImporter::CancelImport()
 void QuABImporter::CancelAndWait()
 {
     m_runPending = false;
+    m_pendingHandOver.reset();
     if (!m_currentJob)
         return;
     m_currentJob->canceled = true;
@@ -391,6 +395,17 @@ void QuABImporter::AddDataSamplesAndHeader(
     auto set = QSharedPointer<RecordSet>::create();
     set->records = records;
     set->header = header;
+    if (m_running) {
+        // A running test would replace them when it ends; the rows are the newer news.
+        m_pendingHandOver = set;
+        return;
+    }
+    installHandOver(set);
+}
+
+void QuABImporter::installHandOver(const RecordSetPtr& set)
+{
+    const QList<QuStringListRef>& records = set->records;
     myDataSamples = set;
     if (records.isEmpty()) {
         myMessage = QStringLiteral("-");

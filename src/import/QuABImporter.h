@@ -101,7 +101,8 @@ public:
     /// index lies outside the records.
     QuStringListRef GetDataSample(int index) const;
     /// Replaces the records and headings with the rows the database browser read (the same
-    /// objects, not copies). Emits testFinished() when at least one row came.
+    /// objects, not copies). Emits testFinished() when at least one row came. Rows handed
+    /// over while a job runs take effect when it ends.
     void AddDataSamplesAndHeader(const QList<QuStringListRef>& records, const QuStringListRef& header);
 
     // Field mapping, rebuilt by the window at every change of a mapping pop-up.
@@ -146,6 +147,7 @@ private:
     void startRun();
     void runJobOnWorker(const std::shared_ptr<Job>& job);
     void finishRun(const std::shared_ptr<Job>& job);
+    void installHandOver(const RecordSetPtr& set);
 
     AddressBook* myAB = nullptr;
     QVariantHash mySpec;
@@ -164,4 +166,5 @@ private:
     std::shared_ptr<Job> m_currentJob;
     bool m_running = false;
     bool m_runPending = false;
+    RecordSetPtr m_pendingHandOver;
 };

@@ -227,3 +227,23 @@ TEST_F(QuABImporterTest, DestroyingTheEngineWaitsForTheRunningImport)
     EXPECT_EQ(book->contactCount(), 0);
     EXPECT_TRUE(book->groups().isEmpty());
 }
+
+TEST_F(QuABImporterTest, RowsHandedOverDuringAJobWaitUntilItEnds)
+{
+    handOver(3);
+    const RecordSetPtr before = engine->GetAllData();
+    WorkerHold hold(engine.get(), &QuABImporter::importProgressShown);
+    QSignalSpy tests(engine.get(), &QuABImporter::testFinished);
+    QSignalSpy finished(engine.get(), &QuABImporter::jobFinished);
+    engine->SetJob(QuABImporter::JobImport);
+    engine->Run();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    engine->AddDataSamplesAndHeader({ makeRecord({ QStringLiteral("new") }) }, {});
+    EXPECT_EQ(engine->GetAllData(), before);
+    hold.release();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(book->contactCount(), 3);
+    EXPECT_EQ(engine->GetNrOfRecords(), 1);
+    EXPECT_EQ(engine->GetRecordInfoString(), QStringLiteral("1 records [1 fields]."));
+    EXPECT_EQ(tests.count(), 1);
+}
