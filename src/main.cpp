@@ -1,7 +1,14 @@
-#include <QApplication>
+#include "app/App.h"
+#include "app/ContafluxApplication.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    ContafluxApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Contaflux"));
+    QApplication::setDesktopFileName(QStringLiteral("contaflux"));
+    App app;
+    app.startUp();
+    const int code = QApplication::exec();
+    app.Event_Close();
+    return code;
 }

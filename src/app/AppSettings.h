@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 /// The values that are ours to choose, in one place.
 namespace AppSettings {
@@ -15,6 +16,45 @@ inline QString preferencesFolderName()
 inline QString preferencesFileName()
 {
     return QStringLiteral("com.quintara.Contaflux.plist");
+}
+
+/// The Plaxo service's web domain, shown in the Plaxo export command.
+inline QString plaxoDomain()
+{
+    return QStringLiteral("Plaxo.com");
+}
+
+/// The Help menu's pages: the English product pages on the maker's web site.
+inline QUrl pageletHelpPage()
+{
+    return QUrl(QStringLiteral("https://www.quintara.example.org/en/pagelet/"));
+}
+
+inline QUrl mirrorlistHelpPage()
+{
+    return QUrl(QStringLiteral("https://www.quintara.example.org/en/mirrorlist/"));
+}
+
+inline QUrl statsquillHelpPage()
+{
+    return QUrl(QStringLiteral("https://www.quintara.example.org/en/statsquill/"));
+}
+
+/// Where problem reports and keep-me-informed requests are addressed.
+inline QString supportEmailAddress()
+{
+    return QStringLiteral("support@quintara.example.org");
+}
+
+inline QString informationEmailAddress()
+{
+    return QStringLiteral("info@quintara.example.org");
+}
+
+/// The host the update check asks for the current version description.
+inline QString updateCheckHost()
+{
+    return QStringLiteral("www.quintara.example.org");
 }
 
 } // namespace AppSettings

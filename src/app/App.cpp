@@ -1,0 +1,234 @@
+#include "App.h"
+
+#include "AppSettings.h"
+#include "AppVersion.h"
+#include "FileTypes.h"
+#include "MenuBar1.h"
+#include "ProjectPictures.h"
+#include "QuLogManager.h"
+#include "QuPreferences.h"
+#include "QuToolsWidgets.h"
+#include "WindowOrder.h"
+#include "importwindow/ImportWindow.h"
+#include "platform/SystemLog.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+App* g_app = nullptr;
+
+struct Binding
+{
+    const char* itemName;
+    bool (App::*handler)();
+    bool windowAvailable; // false: the window this command shows is not part of this build
+};
+
+// The fourteen menu commands, in the order they are bound.
+constexpr Binding kBindings[] = {
+    { "AppleAboutContaflux", &App::_AppleAboutContaflux_Action, false },
+    { "FileNewImport", &App::_FileNewImport_Action, true },
+    { "HelpSystemProfile", &App::_HelpSystemProfile_Action, false },
+    { "HelpKeepmeInformed", &App::_HelpKeepmeInformed_Action, false },
+    { "HelpABBrowserAccessWeb", &App::_HelpABBrowserAccessWeb_Action, true },
+    { "HelpABIntranetSharingWeb", &App::_HelpABIntranetSharingWeb_Action, true },
+    { "NewExportForWEB", &App::_NewExportForWEB_Action, false },
+    { "NewExportAsCSVforGMX", &App::_NewExportAsCSVforGMX_Action, false },
+    { "NewExportAsExcelFile", &App::_NewExportAsExcelFile_Action, false },
+    { "NewExportAcCSVforPlaxo", &App::_NewExportAcCSVforPlaxo_Action, false },
+    { "AppleCheckVersion", &App::_AppleCheckVersion_Action, false },
+    { "NewExportAsCSV", &App::_NewExportAsCSV_Action, false },
+    { "NewExportAsTSVforYahooMail", &App::_NewExportAsTSVforYahooMail_Action, false },
+    { "HelpWebAnalytics", &App::_HelpWebAnalytics_Action, true },
+};
+
+constexpr int kLogoSize = 80;
+} // namespace
+
+App::App(QObject* parent)
+    : QObject(parent)
+{
+    Q_ASSERT(!g_app);
+    g_app = this;
+}
+
+App::~App()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App* App::instance()
+{
+    return g_app;
+}
+
+void App::startUp()
+{
+    FileTypes::registerAll();
+    MenuBar1& menuBar = MenuBar1::instance();
+    bindMenuCommands();
+    // Menu shortcuts work from every window of the program, also those without a menu bar.
+    connect(&WindowOrder::instance(), &WindowOrder::windowShown, this,
+        [](QWidget* window) { MenuBar1::instance().attachShortcuts(window); });
+    Q_UNUSED(menuBar);
+    QuTools::installFatalMessageBox();
+    newImportWindow();
+    QTimer::singleShot(0, this, &App::Event_Open);
+}
+
+void App::bindMenuCommands()
+{
+    MenuBar1& menuBar = MenuBar1::instance();
+    for (const Binding& binding : kBindings) {
+        const QString name = QString::fromLatin1(binding.itemName);
+        menuBar.bind(name, [this, handler = binding.handler] { return (this->*handler)(); });
+        menuBar.setUnavailable(name, !binding.windowAvailable);
+    }
+}
+
+void App::Event_Open()
+{
+    Init();
+}
+
+void App::Init()
+{
+    auto preferences = std::make_unique<QuPreferences>(QuTools::preferencesFailureBox());
+    myPreferences = std::move(preferences);
+
+    auto logManager = std::make_unique<QuLogManager>();
+    theLogManager = std::move(logManager);
+
+    auto logo = std::make_unique<QPixmap>(kLogoSize, kLogoSize);
+    if (!logo->isNull()) {
+        logo->fill(Qt::transparent);
+        {
+            QPainter painter(logo.get());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QPixmap& picture = ProjectPictures::icon();
+            painter.drawPixmap(QRect(0, 0, kLogoSize, kLogoSize), picture, picture.rect());
+        }
+        const QPixmap mask = ProjectPictures::iconMask().scaled(
+            kLogoSize, kLogoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The mask picture is white where the logo shows.
+        logo->setMask(mask.createMaskFromColor(Qt::black, Qt::MaskInColor));
+        myAppLogo = std::move(logo);
+    }
+}
+
+ImportWindow* App::newImportWindow()
+{
+    return new ImportWindow(MenuBar1::instance().createMenuBar());
+}
+
+bool App::_FileNewImport_Action()
+{
+    newImportWindow();
+    return false;
+}
+
+bool App::_HelpABBrowserAccessWeb_Action()
+{
+    UiServices::instance().openUrl(AppSettings::pageletHelpPage());
+    return false;
+}
+
+bool App::_HelpABIntranetSharingWeb_Action()
+{
+    UiServices::instance().openUrl(AppSettings::mirrorlistHelpPage());
+    return false;
+}
+
+bool App::_HelpWebAnalytics_Action()
+{
+    UiServices::instance().openUrl(AppSettings::statsquillHelpPage());
+    return false;
+}
+
+// The windows these commands show are not part of this build; their items stay disabled.
+bool App::_AppleAboutContaflux_Action()
+{
+    return false;
+}
+bool App::_HelpSystemProfile_Action()
+{
+    return false;
+}
+bool App::_HelpKeepmeInformed_Action()
+{
+    return false;
+}
+bool App::_NewExportForWEB_Action()
+{
+    return false;
+}
+bool App::_NewExportAsCSVforGMX_Action()
+{
+    return false;
+}
+bool App::_NewExportAsExcelFile_Action()
+{
+    return false;
+}
+bool App::_NewExportAcCSVforPlaxo_Action()
+{
+    return false;
+}
+bool App::_AppleCheckVersion_Action()
+{
+    return false;
+}
+bool App::_NewExportAsCSV_Action()
+{
+    return false;
+}
+bool App::_NewExportAsTSVforYahooMail_Action()
+{
+    return false;
+}
+
+bool App::IsWindowOpen(int kind) const
+{
+    if (kind != 1)
+        return false;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && window->inherits("PreviewWindow"))
+            return true;
+    }
+    return false;
+}
+
+int App::MajorVersion()
+{
+    return AppVersion::MajorVersion;
+}
+int App::MinorVersion()
+{
+    return AppVersion::MinorVersion;
+}
+int App::BugVersion()
+{
+    return AppVersion::BugVersion;
+}
+int App::NonReleaseVersion()
+{
+    return AppVersion::NonReleaseVersion;
+}
+
+void App::endAfterEscapedError(const QString& what)
+{
+    const QString text
+        = QStringLiteral("An unexpected error stopped Contaflux:\n\n%1\n\nThe program will quit.").arg(what);
+    SystemLog::write(1003, text);
+    UiServices::instance().message(
+        QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Contaflux"), text);
+    // Closing the windows cancels running import jobs and waits for them.
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(1);
+}

@@ -1,0 +1,294 @@
+#include "RecordingUiServices.h"
+#include "TempXdgDirs.h"
+#include "addressbook/AddressBook.h"
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/ProjectPictures.h"
+#include "app/QuLogManager.h"
+#include "app/QuPreferences.h"
+#include "app/QuStandardEvent.h"
+#include "importwindow/ImportWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+QList<ImportWindow*> openImportWindows()
+{
+    QList<ImportWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<ImportWindow*>(widget); window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+void closeAllAndSettle()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class Shell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        book = std::make_unique<AddressBook>(xdg.dataHome() + "/contaflux/addressbook");
+        AddressBook::setShared(book.get());
+        app = std::make_unique<App>();
+        app->startUp();
+        QCoreApplication::processEvents(); // the open event
+    }
+    void TearDown() override
+    {
+        closeAllAndSettle();
+        app.reset();
+        AddressBook::setShared(nullptr);
+    }
+
+    static void pressCtrlW(QWidget* window)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+        QApplication::sendEvent(window, &press);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempXdgDirs xdg;
+    RecordingUiServices ui;
+    std::unique_ptr<AddressBook> book;
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+TEST_F(Shell, StartsWithOneImportWindowShowingTheSharedMenus)
+{
+    const QList<ImportWindow*> windows = openImportWindows();
+    ASSERT_EQ(windows.size(), 1);
+    QMenuBar* bar = windows.first()->menuBar();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* action : bar->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList { "&File", "&Edit", "Help" }));
+    EXPECT_EQ(bar->actions().first()->menu(), MenuBar1::instance().menus().first());
+}
+
+TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
+{
+    const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
+        "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
+        "FileNewExport" };
+    const QStringList disabled { "FileNewImportfromDB", "NewExportAsCSV", "NewExportAcCSVforPlaxo",
+        "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile",
+        "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion" };
+    for (const QString& name : enabled) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(MenuBar1::instance().item(name), nullptr);
+        EXPECT_TRUE(MenuBar1::instance().item(name)->isEnabled());
+    }
+    for (const QString& name : disabled) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(MenuBar1::instance().item(name), nullptr);
+        EXPECT_FALSE(MenuBar1::instance().item(name)->isEnabled());
+    }
+}
+
+TEST_F(Shell, MenuItemsKeepTheirTextsAndShortcuts)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* shortcut;
+    } cases[] = {
+        { "FileNewImport", "New Import...", "" },
+        { "NewExportAcCSVforPlaxo", "As CSV for Plaxo.com...", "" },
+        { "FileQuit", "Quit", "Ctrl+Q" },
+        { "EditCut", "Cu&t", "Ctrl+X" },
+        { "EditUndo", "&Undo", "Ctrl+Z" },
+        { "HelpABBrowserAccessWeb", "Pagelet - Browser's AB...", "" },
+        { "AppleCheckVersion", "Find Update...", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction* action = MenuBar1::instance().item(c.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shortcut));
+    }
+    QMenu* exportMenu = MenuBar1::instance().item("FileNewExport")->menu();
+    ASSERT_NE(exportMenu, nullptr);
+    EXPECT_EQ(exportMenu->actions().size(), 8);
+}
+
+TEST_F(Shell, NewImportOpensAFurtherWindowWithItsOwnEngine)
+{
+    MenuBar1::instance().item("FileNewImport")->trigger();
+    MenuBar1::instance().item("FileNewImport")->trigger();
+    const QList<ImportWindow*> windows = openImportWindows();
+    ASSERT_EQ(windows.size(), 3);
+    EXPECT_NE(&windows[0]->engine(), &windows[1]->engine());
+    EXPECT_NE(&windows[1]->engine(), &windows[2]->engine());
+    EXPECT_NE(windows[0]->menuBar(), windows[1]->menuBar());
+}
+
+TEST_F(Shell, CtrlWClosesOnlyTheFrontWindow)
+{
+    ImportWindow* first = openImportWindows().first();
+    ImportWindow* second = app->newImportWindow();
+    QApplication::setActiveWindow(second);
+    QCoreApplication::processEvents();
+
+    pressCtrlW(first); // behind the other one: nothing happens
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+
+    QPointer<ImportWindow> front = second;
+    pressCtrlW(second);
+    EXPECT_TRUE(front.isNull() || !front->isVisible());
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(Shell, OtherKeysInAWindowAreLeftToTheWindow)
+{
+    ImportWindow* window = openImportWindows().first();
+    QApplication::setActiveWindow(window);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = { { Qt::Key_W, Qt::NoModifier }, { Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier },
+        { Qt::Key_Escape, Qt::NoModifier }, { Qt::Key_M, Qt::ControlModifier },
+        { Qt::Key_Backspace, Qt::NoModifier }, { Qt::Key_Delete, Qt::NoModifier } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_FALSE(QuStandardEvent::HandleStandardEvent(window, &press));
+        EXPECT_TRUE(window->isVisible());
+    }
+    QObject notAWidget;
+    QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(QuStandardEvent::HandleStandardEvent(&notAWidget, &ctrlW));
+}
+
+TEST_F(Shell, AGlobalFloatingWindowInFrontIsPassedOver)
+{
+    ImportWindow* window = openImportWindows().first();
+    QWidget floater(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    floater.show();
+    QApplication::setActiveWindow(&floater);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QuStandardEvent::GetFrontWindowSkippingGlobalFloaters(), window);
+}
+
+TEST_F(Shell, EditFieldCommandsOfTheFrontWindow)
+{
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("abcdefghij"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        QKeyEvent press(QEvent::KeyPress, k, m);
+        return QuStandardEvent::HandleStandardEvent(field, &press);
+    };
+    EXPECT_TRUE(key(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("abcdefghij"));
+
+    field->setCursorPosition(3);
+    EXPECT_TRUE(key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("defghij"));
+
+    field->setCursorPosition(3);
+    EXPECT_TRUE(key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("abc"));
+
+    EXPECT_TRUE(key(Qt::Key_X, Qt::ControlModifier));
+    EXPECT_EQ(field->text(), QStringLiteral("defghij"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(key(Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(field->text(), QStringLiteral("defghij"));
+
+    EXPECT_FALSE(key(Qt::Key_Q, Qt::ControlModifier));
+}
+
+TEST_F(Shell, OpenEventCreatesPreferencesLogManagerAndLogo)
+{
+    ASSERT_NE(app->GetPreferences(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(QuPreferences::filePath()));
+    ASSERT_NE(app->GetLogManager(), nullptr);
+    EXPECT_FALSE(app->GetLogManager()->IsEnabled());
+    EXPECT_EQ(app->GetLogManager()->GetLogMessageCount(), 0);
+
+    const QPixmap* logo = app->GetAppIcon();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo, app->GetAppIcon());
+    EXPECT_EQ(logo->size(), QSize(80, 80));
+    EXPECT_EQ(logo->mask().size(), QSize(80, 80));
+}
+
+TEST_F(Shell, HelpCommandsOpenTheirPagesOverHttps)
+{
+    for (const char* name : { "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics" })
+        MenuBar1::instance().item(name)->trigger();
+    ASSERT_EQ(ui.openedUrls.size(), 3);
+    for (const QUrl& url : ui.openedUrls) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+        EXPECT_TRUE(url.isValid());
+    }
+}
+
+TEST_F(Shell, TellsWhetherAPreviewWindowIsOpen)
+{
+    EXPECT_FALSE(app->IsWindowOpen(1));
+    EXPECT_FALSE(app->IsWindowOpen(0));
+}
+
+TEST(ProjectPictures, AreSharedAndTheWarningIconIsTransparentWhereWhite)
+{
+    const QPixmap& first = ProjectPictures::errroIcon();
+    EXPECT_EQ(&first, &ProjectPictures::errroIcon());
+    EXPECT_EQ(first.size(), QSize(18, 18));
+    EXPECT_TRUE(first.hasAlphaChannel() || !first.mask().isNull());
+    EXPECT_FALSE(first.toImage().pixelColor(0, 0).alpha() == 255);
+    for (const QPixmap* picture : { &ProjectPictures::errorIconMask(), &ProjectPictures::icon(),
+             &ProjectPictures::iconMask(), &ProjectPictures::smallC() })
+        EXPECT_FALSE(picture->isNull());
+    EXPECT_EQ(ProjectPictures::ClosedHand().shape(), Qt::ClosedHandCursor);
+    EXPECT_EQ(ProjectPictures::OpenHand().shape(), Qt::OpenHandCursor);
+}
+
+TEST(ShellDeathTest, AnErrorEscapingAnEventHandlerEndsWithAMessageAndACleanExit)
+{
+    EXPECT_EXIT(
+        {
+            RecordingUiServices ui;
+            QTimer::singleShot(0, [] { App::endAfterEscapedError(QStringLiteral("boom")); });
+            const int code = QApplication::exec();
+            if (!ui.messages.isEmpty())
+                std::fputs(ui.messages.first().text.toUtf8().constData(), stderr);
+            std::fflush(stderr);
+            std::_Exit(code == 1 ? 42 : 43);
+        },
+        ::testing::ExitedWithCode(42), "unexpected error stopped Contaflux:\n\nboom");
+}
