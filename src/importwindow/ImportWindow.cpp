@@ -1,6 +1,8 @@
 #include "ImportWindow.h"
 
 #include "addressbook/AddressBook.h"
+#include "app/ProjectPictures.h"
+#include "app/QuStandardEvent.h"
 #include "import/ImportEngineWindows.h"
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
@@ -119,13 +121,14 @@ QList<TypeWarning> typeWarnings()
     };
 }
 
-QPixmap makeErrorIcon(const QWidget* window)
+// The window's warning picture: the project's warning icon with its own mask, which is
+// white where the icon shows.
+QPixmap makeErrorIcon()
 {
-    const QIcon warning = window->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, window);
-    QPixmap icon(kErrorIconSize, kErrorIconSize);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.drawPixmap(icon.rect(), warning.pixmap(64, 64));
+    QPixmap icon = ProjectPictures::errroIcon().copy();
+    const QPixmap& mask = ProjectPictures::errorIconMask();
+    if (!icon.isNull() && mask.size() == icon.size())
+        icon.setMask(mask.createMaskFromColor(Qt::black, Qt::MaskInColor));
     return icon;
 }
 
@@ -201,7 +204,7 @@ void ImportWindow::build(QMenuBar* menuBar)
         myTabGeometry->place(widget, spec.rect);
     }
 
-    myErrorIcon = makeErrorIcon(this);
+    myErrorIcon = makeErrorIcon();
 
     bindEvents();
     open();
@@ -834,10 +837,8 @@ void ImportWindow::closeEvent(QCloseEvent* event)
 
 void ImportWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Close) && isActiveWindow()) {
-        close();
+    if (QuStandardEvent::HandleStandardEvent(this, event))
         return;
-    }
     QMainWindow::keyPressEvent(event);
 }
 
