@@ -76,11 +76,11 @@ public:
         loadProblems = loaded.problems;
         usedFileNames = loaded.fileNames;
         for (CardFolder::LoadedCard& card : loaded.cards) {
-            std::visit([&](auto& value) { adopt(value, card.fileName); }, card.card);
+            std::visit([&](auto& value) { adopt(std::move(value), card.fileName); }, card.card);
         }
     }
 
-    template <typename Card> void adopt(const Card& card, const QString& fileName)
+    template <typename Card> void adopt(Card&& card, const QString& fileName)
     {
         if (uidTaken(card.uid)) {
             // Two files claim the same card; the first one read wins and the other is left as is.
@@ -89,10 +89,10 @@ public:
             return;
         }
         const QString stored = fileName == card.uid + QLatin1String(".vcf") ? QString() : fileName;
-        if constexpr (std::is_same_v<Card, Contact>)
-            contacts.insert(card, stored, false);
+        if constexpr (std::is_same_v<std::decay_t<Card>, Contact>)
+            contacts.insert(std::move(card), stored, false);
         else
-            groups.insert(card, stored, false);
+            groups.insert(std::move(card), stored, false);
     }
 
     struct PendingCard

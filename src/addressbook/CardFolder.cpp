@@ -232,6 +232,8 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     });
     ::closedir(dir);
 
+    result.cards.reserve(qsizetype(outcomes.size()));
+    result.fileNames.reserve(qsizetype(outcomes.size()));
     for (FileOutcome& outcome : outcomes) {
         result.fileNames.insert(outcome.fileName);
         if (outcome.card)
@@ -259,13 +261,14 @@ CardFolder::SaveResult CardFolder::save(
     if (dirFd < 0)
         return fail(QStringLiteral("The folder %1 cannot be opened: %2").arg(folderPath, systemError(errno)));
 
-    // Flushing each file is what takes the time; many flushes at once let the file system
-    // commit them together.
+    // Flushing each file is what takes the time, and it is spent waiting for the disk: the
+    // more flushes run at once, the more of them the file system commits together (on ext4,
+    // 100,000 cards take about four times as long with 16 threads as with 128).
     std::vector<int> errors(size_t(writes.size()), 0);
     std::vector<QByteArray> tmpNames(size_t(writes.size()));
     for (qsizetype i = 0; i < writes.size(); ++i)
         tmpNames[size_t(i)] = encodedPath(writes[i].fileName + QLatin1String(".tmp"));
-    const unsigned threadCount = writes.size() < 16 ? 1u : 16u;
+    const unsigned threadCount = unsigned(std::clamp<qsizetype>(writes.size() / 16, 1, 128));
     forEachInParallel(writes.size(), threadCount, [&](qsizetype i) {
         errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
         return errors[size_t(i)] == 0;

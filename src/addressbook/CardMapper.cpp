@@ -351,7 +351,7 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
             }
         }
         if (!consumed)
-            keptLines.append(property.line);
+            keptLines.append(property.keptLine());
     }
 
     if (contact.uid.isEmpty())
@@ -361,7 +361,7 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
     if (haveFormattedName && formattedName != CardMapper::formattedName(contact)) {
         for (const VCardProperty& property : card.properties) {
             if (property.name == u"FN") {
-                keptLines.prepend(property.line);
+                keptLines.prepend(property.keptLine());
                 break;
             }
         }
@@ -397,7 +397,7 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
             consumed = true;
         }
         if (!consumed)
-            group.extraLines.append(property.line);
+            group.extraLines.append(property.keptLine());
     }
     if (!haveName)
         group.name = nameFromN;

@@ -25,11 +25,11 @@ public:
     }
     const Entry* find(const QString& uid) const { return const_cast<CardTable*>(this)->find(uid); }
 
-    Entry& insert(const Card& card, const QString& fileName, bool dirty)
+    Entry& insert(Card card, const QString& fileName, bool dirty)
     {
         const quint64 arrival = m_nextArrival++;
         m_arrivalByUid.insert(card.uid, arrival);
-        return m_byArrival.emplace(arrival, Entry { card, fileName, dirty }).first->second;
+        return m_byArrival.emplace(arrival, Entry { std::move(card), fileName, dirty }).first->second;
     }
 
     bool remove(const QString& uid)

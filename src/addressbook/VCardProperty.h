@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 /// One content line of a vCard, split into its parts. The value is still in vCard's escaped
-/// form; `line` is the whole line as the card gave it (unfolded), which is what the store
+/// form; keptLine() is the whole line as the card gave it (unfolded), which is what the store
 /// writes back for a property it does not model.
 struct VCardProperty
 {
@@ -20,7 +22,13 @@ struct VCardProperty
     QString name; // upper case
     QList<Parameter> parameters;
     QString value;
+    // The line as read, unfolded: a view into the bytes the card was read from (or into the
+    // card's own storage), valid as long as those are; `line` instead when the reader had to
+    // rewrite it.
+    QByteArrayView rawLine;
     QString line;
+
+    QString keptLine() const { return line.isNull() ? QString::fromUtf8(rawLine) : line; }
 
     /// Every TYPE value, upper case.
     QStringList types() const;
@@ -33,4 +41,5 @@ struct VCard
 {
     QString version; // as the card's VERSION gives it; empty when it has none
     QList<VCardProperty> properties;
+    QList<QByteArray> unfoldedLines; // what the rawLine of folded lines points into
 };

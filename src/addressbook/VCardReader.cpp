@@ -6,8 +6,11 @@ namespace {
 
 struct LogicalLine
 {
-    QByteArray bytes;
+    QByteArrayView view; // into the file's bytes, for a line that was not folded
+    QByteArray joined; // a folded line, put together
     int number = 0; // 1-based number of its first physical line
+
+    QByteArrayView bytes() const { return joined.isNull() ? view : QByteArrayView(joined); }
 };
 
 bool isQuotedPrintableHead(QByteArrayView line)
@@ -41,15 +44,21 @@ QList<LogicalLine> logicalLines(QByteArrayView bytes)
             ++pos;
         }
 
+        auto joined = [&]() -> QByteArray& {
+            LogicalLine& last = result.last();
+            if (last.joined.isNull())
+                last.joined = last.view.toByteArray();
+            return last.joined;
+        };
         if (continuesQuotedPrintable && !result.isEmpty()) {
-            result.last().bytes.chop(1); // the soft break's "="
-            result.last().bytes.append(physical);
+            joined().chop(1); // the soft break's "="
+            joined().append(physical);
         } else if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t') && !result.isEmpty()) {
-            result.last().bytes.append(physical.sliced(1));
+            joined().append(physical.sliced(1));
         } else {
-            result.append({ physical.toByteArray(), number });
+            result.append({ physical, QByteArray(), number });
         }
-        const QByteArray& last = result.last().bytes;
+        const QByteArrayView last = result.last().bytes();
         continuesQuotedPrintable = last.endsWith('=') && isQuotedPrintableHead(last);
     }
     return result;
@@ -133,6 +142,25 @@ qsizetype headEnd(QByteArrayView line)
             return i;
     }
     return -1;
+}
+
+// The parts of a property's head: its name and each parameter, split at the semicolons
+// outside double quotes.
+QList<QByteArrayView> splitHead(QByteArrayView head)
+{
+    QList<QByteArrayView> parts;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head[i] == '"') {
+            quoted = !quoted;
+        } else if (head[i] == ';' && !quoted) {
+            parts.append(head.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(head.sliced(start));
+    return parts;
 }
 
 QStringList splitOutsideQuotes(QStringView text, QChar separator)
@@ -219,14 +247,18 @@ public:
             content = content.sliced(3);
         m_wholeFileIsUtf8 = isValidUtf8(content);
 
-        const QList<LogicalLine> lines = logicalLines(content);
+        QList<LogicalLine> lines = logicalLines(content);
         VCard card;
+        for (LogicalLine& line : lines) {
+            if (!line.joined.isNull())
+                card.unfoldedLines.append(line.joined); // shares the data the views point into
+        }
         enum class State { BeforeBegin, InCard, AfterEnd } state = State::BeforeBegin;
         for (const LogicalLine& line : lines) {
-            const QByteArray trimmed = line.bytes.trimmed();
+            const QByteArrayView trimmed = line.bytes().trimmed();
             if (trimmed.isEmpty())
                 continue;
-            const QByteArray upper = trimmed.toUpper();
+            const QByteArray upper = trimmed.size() <= 11 ? trimmed.toByteArray().toUpper() : QByteArray();
             switch (state) {
             case State::BeforeBegin:
                 if (upper != "BEGIN:VCARD")
@@ -273,36 +305,36 @@ private:
 
     std::optional<VCardProperty> parseLine(const LogicalLine& line, const QString& version)
     {
-        const qsizetype colon = headEnd(line.bytes);
+        const QByteArrayView bytes = line.bytes();
+        const qsizetype colon = headEnd(bytes);
         if (colon <= 0) {
             fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
             return std::nullopt;
         }
-        const QByteArrayView headBytes = QByteArrayView(line.bytes).first(colon);
-        QByteArrayView valueBytes = QByteArrayView(line.bytes).sliced(colon + 1);
-        const QString head = QString::fromUtf8(headBytes);
+        const QByteArrayView headBytes = bytes.first(colon);
+        QByteArrayView valueBytes = bytes.sliced(colon + 1);
 
         VCardProperty property;
-        QStringList headParts = splitOutsideQuotes(head, u';');
-        QString name = headParts.takeFirst().trimmed();
-        const qsizetype dot = name.lastIndexOf(u'.');
+        const QList<QByteArrayView> headParts = splitHead(headBytes);
+        QByteArrayView name = headParts.first().trimmed();
+        const qsizetype dot = name.lastIndexOf('.');
         if (dot >= 0) {
-            property.group = name.left(dot);
-            name = name.mid(dot + 1);
+            property.group = QString::fromUtf8(name.first(dot));
+            name = name.sliced(dot + 1);
         }
         if (name.isEmpty()) {
             fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
             return std::nullopt;
         }
-        property.name = name.toUpper();
+        property.name = QString::fromUtf8(name).toUpper();
 
         bool quotedPrintable = false;
         QString charset;
         QList<VCardProperty::Parameter> keptParameters;
-        for (const QString& part : std::as_const(headParts)) {
-            if (part.trimmed().isEmpty())
+        for (qsizetype i = 1; i < headParts.size(); ++i) {
+            if (headParts[i].trimmed().isEmpty())
                 continue;
-            VCardProperty::Parameter parameter = parseParameter(part);
+            VCardProperty::Parameter parameter = parseParameter(QString::fromUtf8(headParts[i]));
             if (parameter.name == u"ENCODING" && parameter.values.size() == 1
                 && parameter.values.first().compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
                 quotedPrintable = true;
@@ -323,7 +355,9 @@ private:
         if (!charset.isEmpty() && charset.compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
             QStringDecoder decoder(charset.toLatin1().constData());
             if (!decoder.isValid()) {
-                fail(QStringLiteral("line %1 names the unknown character set %2").arg(line.number).arg(charset));
+                fail(QStringLiteral("line %1 names the unknown character set %2")
+                         .arg(line.number)
+                         .arg(charset));
                 return std::nullopt;
             }
             property.value = decoder.decode(valueBytes);
@@ -358,9 +392,9 @@ private:
             property.line = serializedHead(plain) + u':' + value;
             property.parameters = keptParameters;
         } else if (m_wholeFileIsUtf8) {
-            property.line = QString::fromUtf8(line.bytes);
+            property.rawLine = bytes;
         } else {
-            property.line = head + u':' + property.value;
+            property.line = QString::fromUtf8(headBytes) + u':' + property.value;
         }
         return property;
     }

@@ -33,7 +33,7 @@ TEST(VCardReader, UnfoldsLinesWhateverTheLineEnds)
         EXPECT_EQ(card.version, QStringLiteral("3.0"));
         ASSERT_EQ(card.properties.size(), 2);
         EXPECT_EQ(card.properties[0].value, QStringLiteral("first partand\tsecond"));
-        EXPECT_EQ(card.properties[0].line, QStringLiteral("NOTE:first partand\tsecond"));
+        EXPECT_EQ(card.properties[0].keptLine(), QStringLiteral("NOTE:first partand\tsecond"));
         EXPECT_EQ(card.properties[1].value, QStringLiteral("Ann"));
     }
 }
@@ -70,7 +70,7 @@ TEST(VCardReader, ReadsVersion21QuotedPrintableCharsetsAndBareTypes)
     ASSERT_EQ(card.properties.size(), 4);
     EXPECT_EQ(card.properties[0].types(), (QStringList { QStringLiteral("HOME"), QStringLiteral("VOICE") }));
     EXPECT_EQ(card.properties[1].value, QStringLiteral("Grüße aus\r\nKöln"));
-    EXPECT_EQ(card.properties[1].line, QStringLiteral("NOTE:Grüße aus\\nKöln"))
+    EXPECT_EQ(card.properties[1].keptLine(), QStringLiteral("NOTE:Grüße aus\\nKöln"))
         << "a kept line loses the transfer encoding that no longer applies";
     EXPECT_EQ(card.properties[2].value, QStringLiteral("Müller;Jürgen"));
     EXPECT_EQ(card.properties[3].value, QStringLiteral("a=b"));

@@ -24,7 +24,7 @@ TEST(VCardWriter, FoldsAt75OctetsWithoutSplittingACharacter)
     QString error;
     const std::optional<VCard> card = VCardReader::read(bytes, &error);
     ASSERT_TRUE(card) << error.toStdString();
-    EXPECT_EQ(card->properties.value(0).line, note);
+    EXPECT_EQ(card->properties.value(0).keptLine(), note);
 }
 
 TEST(VCardEscaping, EscapesRoundTripAndLineEndsBecomeBackslashN)
