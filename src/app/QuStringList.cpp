@@ -23,6 +23,17 @@ void QuStringList::Append(const QString& value)
     SetSelected(true);
 }
 
+void QuStringList::AppendAll(QStringList values)
+{
+    if (values.isEmpty())
+        return;
+    if (myArray.isEmpty())
+        myArray = std::move(values);
+    else
+        myArray.append(values);
+    SetSelected(true);
+}
+
 void QuStringList::Constructor()
 {
     myArray.clear();

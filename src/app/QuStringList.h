@@ -24,6 +24,10 @@ public:
     QString Item(int index) const;
     /// Adds the value after the last item and ticks the list, every time.
     void Append(const QString& value);
+    /// Adds the values after the last item and ticks the list when there was at least one.
+    /// Takes the list over without copying when this one is empty, so a reader that sized
+    /// the list exactly keeps it that size (Append grows it to powers of two).
+    void AppendAll(QStringList values);
     /// Empties the list; the tick keeps its value.
     void Constructor();
     /// Replaces the item at the index; the tick is unchanged. Throws std::out_of_range outside 0..UBound.

@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressBook.h"
 #include "import/DataSampleLine.h"
+#include "import/DelimitedTextSource.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
 #include "import/MailFolderSource.h"
@@ -181,10 +182,9 @@ std::optional<SourceTestOutcome> runSourceTest(const QString& inFile, const QStr
 {
     if (!actInFile.isEmpty())
         return std::nullopt;
-    if (!inFile.isEmpty()) {
-        // The delimited text source plugs in here.
-        return std::nullopt;
-    }
+    if (!inFile.isEmpty())
+        return DelimitedTextSource::TestInFileUsingSimpleFile(
+            inFile, DelimitedTextOptions::fromSettings(settings), reporter);
     if (!mailFolder.isEmpty())
         return TestInFileUsingTigerMailbox(mailFolder, MailScanOptions::fromSettings(settings), reporter);
     return std::nullopt;

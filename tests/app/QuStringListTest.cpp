@@ -24,6 +24,18 @@ TEST(QuStringList, EveryAppendTicksTheListEvenForAnEmptyValue)
     EXPECT_TRUE(list.IsSelected());
 }
 
+TEST(QuStringList, AppendAllTicksOnlyWhenSomethingCame)
+{
+    QuStringList list;
+    list.AppendAll({});
+    EXPECT_FALSE(list.IsSelected());
+    list.AppendAll({QStringLiteral("a"), QString()});
+    list.SetSelected(false);
+    list.AppendAll({QStringLiteral("c")});
+    EXPECT_TRUE(list.IsSelected());
+    EXPECT_EQ(list.items(), QStringList({QStringLiteral("a"), QString(), QStringLiteral("c")}));
+}
+
 TEST(QuStringList, SetItemAndConstructorLeaveTheTickAlone)
 {
     for (bool selected : {false, true}) {

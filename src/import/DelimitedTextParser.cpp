@@ -1,0 +1,329 @@
+#include "DelimitedTextParser.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+constexpr char16_t kCr = u'\r';
+constexpr char16_t kLf = u'\n';
+
+// Values up to this length are copied out of the pending buffer, which keeps its capacity for
+// the next one; longer ones are handed over whole rather than copied.
+constexpr qsizetype kCopyLimit = 64 * 1024;
+
+// Longer values are seldom repeated; hashing them would cost more than it saves.
+constexpr qsizetype kShareLimit = 32;
+
+bool isLineEnd(char16_t c)
+{
+    return c == kCr || c == kLf;
+}
+} // namespace
+
+DelimitedTextParser::DelimitedTextParser(const DelimitedTextOptions& options, LineCheck lineCheck)
+    : m_separator(options.separator == DelimitedTextOptions::Tab ? u'\t' : u',')
+    , m_quote(options.enclosure == DelimitedTextOptions::SingleQuotes ? u'\'' : u'"')
+    , m_hasQuote(options.enclosure == DelimitedTextOptions::DoubleQuotes
+          || options.enclosure == DelimitedTextOptions::SingleQuotes)
+    , m_splits(true)
+    , m_trim(options.trimData)
+    , m_lineCheck(std::move(lineCheck))
+{
+    const bool knownSeparator
+        = options.separator == DelimitedTextOptions::Tab || options.separator == DelimitedTextOptions::Comma;
+    if (!knownSeparator) {
+        // Nothing splits: with an enclosure the line is one field, without one it gives none.
+        m_separator = kLf;
+        m_splits = m_hasQuote;
+    }
+}
+
+bool DelimitedTextParser::feed(QStringView text)
+{
+    if (!m_stopped)
+        parse(text);
+    return !m_stopped;
+}
+
+void DelimitedTextParser::parse(QStringView text)
+{
+    const char16_t* const s = text.utf16();
+    const qsizetype n = text.size();
+    const char16_t separator = m_separator;
+    const char16_t quote = m_quote;
+    // Every character that means something is at most this; the scans skip the rest at once.
+    const char16_t special = std::max({ separator, quote, kCr, kLf });
+
+    qsizetype i = 0;
+    // The current field's characters in this piece start at runStart; in QuoteSeen they end at
+    // runEnd, the closing quote.
+    qsizetype runStart = 0;
+    qsizetype runEnd = 0;
+
+    // After a field ended at the terminator s[j].
+    auto terminate = [&](qsizetype j) {
+        i = j + 1;
+        const char16_t c = s[j];
+        if (isLineEnd(c)) {
+            endRecord();
+            m_state = State::LineStart;
+            m_skipLf = c == kCr;
+            lineEnded();
+        } else {
+            m_state = State::FieldStart;
+            m_afterSeparator = true;
+        }
+    };
+
+    for (;;) {
+        try {
+            while (i < n && !m_stopped) {
+                if (m_skipLf) {
+                    m_skipLf = false;
+                    if (s[i] == kLf) {
+                        ++i;
+                        runStart = runEnd = i;
+                        continue;
+                    }
+                }
+                switch (m_state) {
+                case State::LineStart:
+                    if (isLineEnd(s[i])) {
+                        endRecord();
+                        m_skipLf = s[i] == kCr;
+                        ++i;
+                        lineEnded();
+                        continue;
+                    }
+                    m_afterSeparator = false;
+                    m_separatorWasPaired = false;
+                    m_state = State::FieldStart;
+                    [[fallthrough]];
+                case State::FieldStart:
+                    if (m_hasQuote && s[i] == quote) {
+                        m_state = State::Quoted;
+                        runStart = ++i;
+                        continue;
+                    }
+                    m_state = State::Unquoted;
+                    runStart = i;
+                    [[fallthrough]];
+                case State::Unquoted: {
+                    qsizetype j = i;
+                    while (j < n) {
+                        const char16_t c = s[j];
+                        if (c <= special && (isLineEnd(c) || c == separator))
+                            break;
+                        ++j;
+                    }
+                    i = j;
+                    if (j == n)
+                        break;
+                    endField(s + runStart, s + j, !isLineEnd(s[j]));
+                    terminate(j);
+                    continue;
+                }
+                case State::Quoted: {
+                    qsizetype j = i;
+                    while (j < n) {
+                        const char16_t c = s[j];
+                        if (c <= special && (c == quote || isLineEnd(c)))
+                            break;
+                        ++j;
+                    }
+                    i = j;
+                    if (j == n)
+                        break;
+                    if (s[j] == quote) {
+                        runEnd = j;
+                        m_state = State::QuoteSeen;
+                        i = j + 1;
+                        continue;
+                    }
+                    i = j + 1;
+                    if (s[j] == kCr) {
+                        // CR and CRLF inside a value become the "\n" that LF already is.
+                        saveRun(s + runStart, s + j);
+                        m_pending.append(kLf);
+                        m_skipLf = true;
+                        runStart = i;
+                    }
+                    lineEnded();
+                    continue;
+                }
+                case State::QuoteSeen: {
+                    const char16_t c = s[i];
+                    if (c == quote) {
+                        // "a""b" is a"b.
+                        saveRun(s + runStart, s + runEnd);
+                        m_pending.append(quote);
+                        m_state = State::Quoted;
+                        runStart = ++i;
+                        continue;
+                    }
+                    if (isLineEnd(c) || c == separator) {
+                        endField(s + runStart, s + runEnd, !isLineEnd(c));
+                        terminate(i);
+                        continue;
+                    }
+                    // Text after the closing quote stays in the field: "a"b is ab.
+                    saveRun(s + runStart, s + runEnd);
+                    m_state = State::Unquoted;
+                    runStart = i;
+                    continue;
+                }
+                case State::SkipLine: {
+                    qsizetype j = i;
+                    while (j < n && !isLineEnd(s[j]))
+                        ++j;
+                    i = j;
+                    if (j == n)
+                        break;
+                    m_state = State::LineStart;
+                    m_skipLf = s[j] == kCr;
+                    i = j + 1;
+                    lineEnded();
+                    continue;
+                }
+                }
+            }
+            if (!m_stopped) {
+                if (m_state == State::Unquoted || m_state == State::Quoted)
+                    saveRun(s + runStart, s + n);
+                else if (m_state == State::QuoteSeen)
+                    saveRun(s + runStart, s + runEnd);
+            }
+            return;
+        } catch (const std::exception& error) {
+            // Out of memory while this line was parsed: the line is dropped, the rest is read.
+            dropLine(error.what());
+            runStart = runEnd = i;
+        }
+    }
+}
+
+void DelimitedTextParser::finish()
+{
+    if (m_stopped)
+        return;
+    try {
+        switch (m_state) {
+        case State::LineStart:
+        case State::SkipLine:
+            break;
+        case State::FieldStart:
+        case State::Unquoted:
+        case State::Quoted:
+        case State::QuoteSeen:
+            // What is left of the field waits in m_pending.
+            endField(nullptr, nullptr, false);
+            endRecord();
+            break;
+        }
+    } catch (const std::exception& error) {
+        dropLine(error.what());
+    }
+    m_state = State::LineStart;
+    m_skipLf = false;
+}
+
+void DelimitedTextParser::saveRun(const char16_t* begin, const char16_t* end)
+{
+    if (begin == end)
+        return;
+    const qint64 needed = m_pending.size() + (end - begin);
+    const qint64 bound = m_pending.size() + m_charsLeft;
+    if (needed > m_pending.capacity() && needed > kCopyLimit && bound > needed) {
+        // A value this long may run to the end of the file (an unclosed quote, a file of
+        // one line). Room for that at once spares copying it at every doubling; pages it
+        // never fills are never touched.
+        m_pending.reserve(bound);
+    }
+    m_pending.append(QStringView(begin, end));
+}
+
+void DelimitedTextParser::endField(const char16_t* begin, const char16_t* end, bool atSeparator)
+{
+    QString value;
+    bool empty = true;
+    if (m_pending.isEmpty()) {
+        // Most fields lie whole in one piece: they are copied once, at their final size.
+        QStringView run(begin, end);
+        empty = run.isEmpty();
+        if (m_trim)
+            run = run.trimmed();
+        if (!run.isEmpty())
+            value = makeValue(run);
+    } else {
+        saveRun(begin, end);
+        empty = false;
+        if (m_pending.size() > kCopyLimit) {
+            value = std::exchange(m_pending, QString());
+            if (value.capacity() - value.size() > value.size() / 4)
+                value.squeeze();
+            if (m_trim)
+                value = std::move(value).trimmed();
+        } else {
+            value = makeValue(m_trim ? QStringView(m_pending).trimmed() : QStringView(m_pending));
+            m_pending.resize(0);
+        }
+    }
+
+    if (!m_hasQuote) {
+        // The blank of an empty field between two separators: "a,,b" is a; " "; b and
+        // "a,,,b" is a; " "; ""; b. Trimming makes it empty again.
+        const bool blank = empty && atSeparator && m_afterSeparator && !m_separatorWasPaired;
+        m_separatorWasPaired = blank;
+        if (blank && !m_trim)
+            value = QStringLiteral(" ");
+    }
+    if (m_splits)
+        m_fields.append(std::move(value));
+}
+
+QString DelimitedTextParser::makeValue(QStringView text)
+{
+    if (text.isEmpty())
+        return QString();
+    if (text.size() > kShareLimit)
+        return text.toString();
+    // FNV-1a over the UTF-16 units.
+    quint32 hash = 2166136261u;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    QString& recent = m_recentValues[hash % m_recentValues.size()];
+    if (recent != text)
+        recent = text.toString();
+    return recent;
+}
+
+void DelimitedTextParser::endRecord()
+{
+    auto record = QuStringListRef::create();
+    if (!m_fields.isEmpty()) {
+        // Records of a file mostly have the same number of fields; sizing the next list like
+        // this one saves the slack of a growing list, which would double the memory of a record.
+        if (m_fields.size() != m_fields.capacity())
+            m_fields.squeeze();
+        m_expectedFields = m_fields.size();
+        record->AppendAll(std::exchange(m_fields, QStringList()));
+        m_fields.reserve(m_expectedFields);
+    }
+    m_records.append(std::move(record));
+}
+
+void DelimitedTextParser::lineEnded()
+{
+    if (m_lineCheck && !m_lineCheck())
+        m_stopped = true;
+}
+
+void DelimitedTextParser::dropLine(const char* what)
+{
+    ++m_failedLines;
+    if (m_failure.isEmpty())
+        m_failure = QString::fromLocal8Bit(what);
+    m_fields.clear();
+    m_pending = QString();
+    m_state = State::SkipLine;
+}

@@ -1,0 +1,205 @@
+#include "DelimitedTextSource.h"
+
+#include "import/DelimitedTextParser.h"
+#include "import/TestJobReporter.h"
+#include "platform/TextEncodings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+// Bytes read and decoded at a time: large enough to be fast, small enough for the cache and
+// for a prompt cancel within a long line.
+constexpr qint64 kChunkSize = 256 * 1024;
+
+const QString kLineEnd = QStringLiteral("\n");
+
+QString cantReadSummary()
+{
+    return QStringLiteral("Can't read input file.");
+}
+
+QString cantReadAsTextMessage()
+{
+    return QStringLiteral("The input file can't be read as text. Please select another file.");
+}
+
+QString emptyFileMessage()
+{
+    return QStringLiteral("The input file seems to be empty or non-readable. Please select another file.");
+}
+
+QString oneLineMessage()
+{
+    return QStringLiteral("The source seems to have only one line. This might or might not be OK.") + kLineEnd
+        + kLineEnd + QStringLiteral("Most likely, this is due to the current text encoding.") + kLineEnd
+        + QStringLiteral("You might wish to change the encoding to fix this issue.");
+}
+
+QString oneFieldMessage()
+{
+    return QStringLiteral("The source seems to have only one field. This might or might not be OK.")
+        + kLineEnd + kLineEnd
+        + QStringLiteral(
+            "Most likely, you might wish to change the field separator setting to fix this issue.");
+}
+
+QString failedLinesMessage(qint64 count, const QString& failure)
+{
+    return QStringLiteral("Failed to process the complete data source.") + kLineEnd + kLineEnd
+        + QStringLiteral("Most likely, this is due to the choosen text encoding.") + kLineEnd
+        + QStringLiteral("Please try another text encoding.") + kLineEnd + QStringLiteral("System message: ")
+        + failure + QStringLiteral(" [") + QString::number(ENOMEM) + QStringLiteral("]") + kLineEnd
+        + QStringLiteral("Lines left out: ") + QString::number(count);
+}
+
+QString invalidBytesMessage()
+{
+    return QStringLiteral("Some bytes of the source are not valid in the current text encoding and were "
+                          "replaced.")
+        + kLineEnd + kLineEnd + QStringLiteral("You might wish to change the encoding to fix this issue.");
+}
+
+/// Closes the progress once, on every way out.
+class ProgressGuard
+{
+public:
+    explicit ProgressGuard(TestJobReporter& reporter)
+        : m_reporter(reporter)
+    {
+        m_reporter.showProgress();
+    }
+    ~ProgressGuard() { close(); }
+    ProgressGuard(const ProgressGuard&) = delete;
+    ProgressGuard& operator=(const ProgressGuard&) = delete;
+
+    void close()
+    {
+        if (m_open)
+            m_reporter.closeProgress();
+        m_open = false;
+    }
+
+private:
+    TestJobReporter& m_reporter;
+    bool m_open = true;
+};
+} // namespace
+
+SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
+    const QString& path, const DelimitedTextOptions& options, TestJobReporter& reporter)
+{
+    SourceTestOutcome outcome;
+    ProgressGuard progress(reporter);
+
+    auto cantRead = [&](const QString& message) {
+        progress.close();
+        reporter.showMessage(message);
+        outcome.records.clear();
+        outcome.header.reset();
+        outcome.summary = cantReadSummary();
+        return outcome;
+    };
+
+    // Only regular files: a device or a pipe could feed bytes without end.
+    QFile file(path);
+    TextDecoder decoder = TextEncodings::decoder(options.encoding);
+    if (!decoder.isValid() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return cantRead(cantReadAsTextMessage());
+
+    const qint64 size = file.size();
+    reporter.setProgressMaximum(size);
+    qint64 position = 0;
+    qint64 reported = -1;
+    bool canceled = false;
+    DelimitedTextParser parser(options, [&] {
+        // The file may grow while it is read; the bar stops at its end.
+        const qint64 value = qMin(position, size);
+        if (value != reported) {
+            reporter.setProgressValue(value);
+            reported = value;
+        }
+        canceled = reporter.isCanceled();
+        return !canceled;
+    });
+
+    QByteArray bytes(kChunkSize, Qt::Uninitialized);
+    QString text;
+    while (!canceled) {
+        const qint64 got = file.read(bytes.data(), kChunkSize);
+        if (got < 0)
+            return cantRead(cantReadAsTextMessage());
+        if (got == 0)
+            break;
+        parser.setCharsLeftHint(qMax<qint64>(size - position, got));
+        position += got;
+        text.resize(0);
+        decoder.decode(QByteArrayView(bytes.constData(), got), text);
+        parser.feed(text);
+        // Also between pieces, for a line that never ends.
+        canceled = canceled || reporter.isCanceled();
+    }
+    if (canceled) {
+        outcome.canceled = true;
+        return outcome;
+    }
+    text.resize(0);
+    decoder.finish(text);
+    parser.feed(text);
+    parser.finish();
+    file.close();
+
+    QList<QuStringListRef> records = parser.takeRecords();
+    const qsizetype parsed = records.size();
+    QuStringListRef header;
+    HandleHeadings(records, header, options.headerSkip);
+
+    if (parsed == 0 && parser.failedLines() == 0)
+        return cantRead(emptyFileMessage());
+    if (parser.failedLines() > 0)
+        reporter.showMessage(failedLinesMessage(parser.failedLines(), parser.failure()));
+    if (decoder.hasError())
+        reporter.showMessage(invalidBytesMessage());
+    if (parsed == 1)
+        reporter.showMessage(oneLineMessage());
+    else if (!records.isEmpty() && records.first()->UBound() == 0)
+        reporter.showMessage(oneFieldMessage());
+    progress.close();
+
+    // The count is of the records the engine holds, without the heading line.
+    outcome.summary = records.isEmpty()
+        ? QStringLiteral("-")
+        : QStringLiteral("%1 records [%2 fields].").arg(records.size()).arg(records.first()->UBound() + 1);
+    outcome.records = std::move(records);
+    outcome.header = std::move(header);
+    return outcome;
+}
+
+QuStringListRef DelimitedTextSource::ParseOneLine(QStringView text, const DelimitedTextOptions& options)
+{
+    if (text.isEmpty())
+        return QuStringListRef::create();
+    DelimitedTextParser parser(options);
+    parser.feed(text);
+    parser.finish();
+    const QList<QuStringListRef> records = parser.takeRecords();
+    if (records.isEmpty() || parser.failedLines() > 0)
+        return {};
+    return records.first();
+}
+
+void DelimitedTextSource::HandleHeadings(
+    QList<QuStringListRef>& records, QuStringListRef& header, bool headerSkip)
+{
+    if (!records.isEmpty() && headerSkip) {
+        if (!header)
+            header = records.takeFirst();
+        return;
+    }
+    if (header) {
+        records.prepend(header);
+        header.reset();
+    }
+}
