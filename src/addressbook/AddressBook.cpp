@@ -133,6 +133,9 @@ public:
 
     CardTable<Contact> contacts;
     CardTable<ContactGroup> groups;
+    // Members by group, so that filing many contacts into one group stays linear. An
+    // entry is rebuilt from the group's list whenever their sizes differ.
+    QHash<QString, QSet<QString>> memberIndex;
     QSet<QString> usedFileNames;
     QSet<QString> filesToDelete;
 };
@@ -315,6 +318,7 @@ bool AddressBook::removeGroup(const QString& groupUid)
         return false;
     d->forget<ContactGroup>(*entry);
     d->groups.remove(groupUid);
+    d->memberIndex.remove(groupUid);
     return true;
 }
 
@@ -324,8 +328,12 @@ bool AddressBook::addMember(const QString& groupUid, const QString& contactUid)
     auto* entry = d->groups.find(groupUid);
     if (!entry || !d->contacts.find(contactUid))
         return false;
-    if (!entry->card.memberUids.contains(contactUid)) {
+    QSet<QString>& members = d->memberIndex[groupUid];
+    if (members.size() != entry->card.memberUids.size())
+        members = QSet<QString>(entry->card.memberUids.cbegin(), entry->card.memberUids.cend());
+    if (!members.contains(contactUid)) {
         entry->card.memberUids.append(contactUid);
+        members.insert(contactUid);
         entry->dirty = true;
     }
     return true;
