@@ -37,8 +37,7 @@ protected:
     }
 };
 
-// Enabled once the delimited text source reads files for the engine.
-TEST_F(ImportWindowImportTest, DISABLED_ImportsAChosenTextFileIntoANewGroup)
+TEST_F(ImportWindowImportTest, ImportsAChosenTextFileIntoANewGroup)
 {
     const QString file = makeFile("contacts.csv",
         "First,Last,Mail,Phone\r\n"
