@@ -1,0 +1,138 @@
+#include "QuShiftControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The knob: a small dark disc with a lighter rim, drawn once; the bar shows it at 8 by 8.
+QPixmap knobPicture()
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+    painter.setBrush(QColor(0x40, 0x40, 0x40));
+    painter.drawEllipse(QRectF(2, 2, 12, 12));
+    return picture;
+}
+
+} // namespace
+
+QuShiftControl::QuShiftControl(QWidget* parent)
+    : QWidget(parent)
+    , mySmallCircle(knobPicture())
+{
+    setMouseTracking(false);
+}
+
+void QuShiftControl::AssignControls(
+    const QList<QWidget*>& left, int leftMinimum, const QList<QWidget*>& right, int rightMinimum)
+{
+    myLeftControls.clear();
+    myRightControls.clear();
+    for (QWidget* control : left)
+        myLeftControls.append(control);
+    for (QWidget* control : right)
+        myRightControls.append(control);
+    myModel.leftMinimum = leftMinimum;
+    myModel.rightMinimum = rightMinimum;
+}
+
+void QuShiftControl::AssignControls(QWidget* left, int leftMinimum, QWidget* right, int rightMinimum)
+{
+    AssignControls(QList<QWidget*> { left }, leftMinimum, QList<QWidget*> { right }, rightMinimum);
+}
+
+void QuShiftControl::AddLeftControl(QWidget* control)
+{
+    myLeftControls.append(control);
+}
+
+void QuShiftControl::AddRightControl(QWidget* control)
+{
+    myRightControls.append(control);
+}
+
+QList<QRect> QuShiftControl::geometries(const QList<QPointer<QWidget>>& controls) const
+{
+    QList<QRect> rects;
+    rects.reserve(controls.size());
+    for (const QPointer<QWidget>& control : controls) {
+        if (control)
+            rects.append(control->geometry());
+    }
+    return rects;
+}
+
+bool QuShiftControl::BothWidthValid(int offset) const
+{
+    return myModel.BothWidthValid(offset, geometries(myLeftControls), geometries(myRightControls));
+}
+
+void QuShiftControl::pDrawCircle(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(myModel.knobRect(size()), mySmallCircle);
+}
+
+void QuShiftControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    pDrawCircle(painter);
+}
+
+void QuShiftControl::enterEvent(QEnterEvent*)
+{
+    setCursor(Qt::OpenHandCursor);
+}
+
+void QuShiftControl::leaveEvent(QEvent*)
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+void QuShiftControl::mousePressEvent(QMouseEvent* event)
+{
+    // Accepting the press makes the drag and the release of this press come to the bar.
+    m_dragging = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void QuShiftControl::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging)
+        return;
+    // The closed hand shows at every drag step, also one that is refused.
+    setCursor(Qt::ClosedHandCursor);
+    const int offset = myModel.offsetFor(event->position().toPoint(), size());
+    if (!BothWidthValid(offset))
+        return;
+
+    QList<QPointer<QWidget>> left, right;
+    for (const QPointer<QWidget>& control : myLeftControls) {
+        if (control)
+            left.append(control);
+    }
+    for (const QPointer<QWidget>& control : myRightControls) {
+        if (control)
+            right.append(control);
+    }
+    QRect bar = geometry();
+    QList<QRect> leftRects = geometries(left);
+    QList<QRect> rightRects = geometries(right);
+    myModel.apply(offset, bar, leftRects, rightRects);
+    setGeometry(bar);
+    for (qsizetype i = 0; i < left.size(); ++i)
+        left[i]->setGeometry(leftRects[i]);
+    for (qsizetype i = 0; i < right.size(); ++i)
+        right[i]->setGeometry(rightRects[i]);
+}
+
+void QuShiftControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    setCursor(Qt::ArrowCursor);
+    event->accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+/// The geometry rule of the splitter bar, free of widgets. The bar stands between two lists
+/// of controls; a drag step moves the bar by an offset, grows the controls before it and
+/// moves and shrinks the controls after it by the same amount. A step that would leave any
+/// control of either side at or below that side's minimum is refused whole, never cut back
+/// to the limit, so the bar stays where the last accepted step left it.
+class ShiftControlModel
+{
+public:
+    /// False: a vertical bar moving left and right (widths change). True: a horizontal bar
+    /// moving up and down (heights change).
+    bool drawVertical = false;
+    /// Each control of a side must keep a size strictly above its side's minimum.
+    int leftMinimum = 60;
+    int rightMinimum = 60;
+
+    /// The mouse's distance from the middle of the bar along the drag axis. The half of an
+    /// odd size ends in .5 and the fraction is dropped, so a mouse at rest over a bar that
+    /// has caught up gives 0 and the bar does not jitter.
+    int offsetFor(const QPoint& mouse, const QSize& barSize) const;
+
+    /// Whether every control of both sides stays above its minimum after the offset. Looks
+    /// at both sides whatever the direction; the left side is checked first.
+    bool BothWidthValid(int offset, const QList<QRect>& left, const QList<QRect>& right) const;
+
+    /// One drag step: when BothWidthValid holds, moves the bar, widens the left controls and
+    /// moves then narrows the right ones by the offset, and returns true. Otherwise changes
+    /// nothing and returns false.
+    bool step(int offset, QRect& bar, QList<QRect>& left, QList<QRect>& right) const;
+    /// The move of a step without the rule (for a bar whose rule was replaced).
+    void apply(int offset, QRect& bar, QList<QRect>& left, QList<QRect>& right) const;
+
+    /// The 8 by 8 square the knob is drawn into, centred on the bar's middle.
+    QRect knobRect(const QSize& barSize) const;
+
+private:
+    int sizeOf(const QRect& rect) const { return drawVertical ? rect.height() : rect.width(); }
+};
