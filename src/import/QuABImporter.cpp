@@ -343,6 +343,7 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
             records->header = std::move(job->outcome->header);
             myDataSamples = records;
             myMessage = job->outcome->summary;
+            emit recordsReplaced();
         }
         emit testFinished();
     }
@@ -407,6 +408,7 @@ void QuABImporter::installHandOver(const RecordSetPtr& set)
 {
     const QList<QuStringListRef>& records = set->records;
     myDataSamples = set;
+    emit recordsReplaced();
     if (records.isEmpty()) {
         myMessage = QStringLiteral("-");
         return;

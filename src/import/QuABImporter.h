@@ -124,6 +124,8 @@ signals:
     /// A test has ended (whatever its outcome), or database rows arrived: the window's
     /// EnablePreview.
     void testFinished();
+    /// GetAllData() now returns another record set; sets handed out before stay as they were.
+    void recordsReplaced();
     /// A run has ended, whatever its job: the window clears its existing-group combo box.
     void jobFinished();
     /// A message box for the user.
