@@ -822,8 +822,15 @@ void ImportWindow::PreviewButton2_Action()
 
 void ImportWindow::FillPreview()
 {
+    // A preview opened earlier stays open on its own records; only the newest is closed
+    // when another source is chosen.
+    auto* preview = new PreviewWindow;
+    myPreviewWindow = preview;
+    control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
     PopulateFields();
-    emit previewRequested();
+    preview->FillUsingStringList(myABImporter.GetAllData());
+    preview->watchEngine(&myABImporter);
+    preview->show();
 }
 
 // --- Window events -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "import/QuABImporter.h"
 #include "importwindow/ControlRegistry.h"
+#include "importwindow/PreviewWindow.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -70,7 +71,7 @@ public:
     void CheckTigerMailboxInFile();
     /// Refills the group combo box with the address book's groups.
     void UpdateExistingGroups();
-    /// Refills the mapping pop-ups and asks for a preview window on the engine's records.
+    /// Opens a new preview window on the engine's records and refills the mapping pop-ups.
     void FillPreview();
 
     /// The source column the pop-up's selected row stands for; -1 for the empty row or none.
@@ -80,18 +81,11 @@ public:
     /// ".../<parent folder>/<name>", or the name alone for an item without a parent folder.
     static QString itemPathText(const QString& path);
 
-    /// The preview window opened last. Whoever opens a preview window on previewRequested()
-    /// hands it in here; a new source closes it.
-    void setPreviewWindow(QWidget* window) { myPreviewWindow = window; }
-    QWidget* previewWindow() const { return myPreviewWindow; }
+    /// The preview window opened last; a new source closes it.
+    PreviewWindow* previewWindow() const { return myPreviewWindow; }
 
     /// The warning picture that the warning icons show.
     const QPixmap& errorIcon() const { return myErrorIcon; }
-
-signals:
-    /// A "Preview Records" button was pressed; the mapping pop-ups have been refilled.
-    /// The receiver opens a preview window on engine().GetAllData() and calls setPreviewWindow.
-    void previewRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,7 +133,7 @@ private:
     ImportEngineWindows* myEngineWindows = nullptr; // progress windows and message boxes of the engine
     QPixmap myErrorIcon;
     QString myInFile; // empty: none
-    QPointer<QWidget> myPreviewWindow;
+    QPointer<PreviewWindow> myPreviewWindow;
     // Which kind of source was chosen last decides whether an option change reads it again.
     SourceKind mySourceKind = SourceKind::None;
 

@@ -1,5 +1,6 @@
 #include "ImportWindowFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,11 @@ void ImportWindowFixture::SetUp()
 void ImportWindowFixture::TearDown()
 {
     delete window.data();
+    // Preview windows outlive the import window that opened them.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<PreviewWindow*>(widget))
+            delete widget;
+    }
     book.reset();
 }
 

@@ -244,29 +244,24 @@ TEST_F(ImportWindowSourceTest, OptionChangesNeverReadATextFileAgain)
 
 TEST_F(ImportWindowSourceTest, ANewSourceClosesTheLastPreviewWindow)
 {
-    QList<QPointer<QWidget>> previews;
-    QObject::connect(window, &ImportWindow::previewRequested, window, [&] {
-        auto* preview = new QWidget;
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
-        previews << preview;
-        window->setPreviewWindow(preview);
-    });
     handOverRows({ { "Ann", "ann@example.org" } });
     window->control<QPushButton>("PreviewBevelButton")->click();
+    const QPointer<PreviewWindow> first = window->previewWindow();
     window->control<QPushButton>("PreviewButton2")->click();
-    ASSERT_EQ(previews.size(), 2);
-    EXPECT_EQ(window->previewWindow(), previews[1]);
+    const QPointer<PreviewWindow> second = window->previewWindow();
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first.data(), second.data());
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
 
     chooseFile(makeFile("contacts.txt", "a\n"));
     // Only the one opened last is known to the window.
-    EXPECT_TRUE(previews[0] && previews[0]->isVisible());
-    EXPECT_FALSE(previews[1] && previews[1]->isVisible());
+    EXPECT_TRUE(first && first->isVisible());
+    EXPECT_FALSE(second && second->isVisible());
     ASSERT_TRUE(waitForEngine());
     // One the user closed already is left alone.
     chooseFolder(makeFile("Messages/"));
     ASSERT_TRUE(waitForEngine());
-    delete previews[0].data();
+    delete first.data();
 }
 
 TEST(ImportWindowItemPath, ShowsTheParentFolderAndTheName)

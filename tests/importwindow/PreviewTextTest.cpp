@@ -1,0 +1,49 @@
+#include "importwindow/PreviewText.h"
+
+#include "app/QuStringList.h"
+
+#include <gtest/gtest.h>
+
+TEST(PreviewText, EveryKindOfLineEndShowsAsABar)
+{
+    struct Case
+    {
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "one line", "one line" },
+        { "a\rb", "a | b" },
+        { "a\nb", "a | b" },
+        { "a\r\nb", "a | b" },
+        { "a\n\rb", "a |  | b" },
+        { "a\r\n\r\nb", "a |  | b" },
+        { "\r\n", " | " },
+        { "a\r", "a | " },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(PreviewText::shownValue(QString::fromUtf8(c.value)), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(PreviewText, SummaryJoinsEveryFieldEmptyOnesIncluded)
+{
+    QuStringList record;
+    record.Append(QStringLiteral("Ann"));
+    record.Append(QString());
+    record.Append(QStringLiteral("Main St 1\r\nFlat 2"));
+    EXPECT_EQ(PreviewText::summary(record), QStringLiteral("Ann, , Main St 1 | Flat 2"));
+    EXPECT_EQ(PreviewText::summary(QuStringList()), QString());
+}
+
+TEST(PreviewText, CounterAndDetailTexts)
+{
+    EXPECT_EQ(PreviewText::counterText(0), QStringLiteral(" No record selected for import"));
+    EXPECT_EQ(PreviewText::counterText(1), QStringLiteral("1 record selected for import"));
+    EXPECT_EQ(PreviewText::counterText(2), QStringLiteral("2 records selected for import"));
+    EXPECT_EQ(PreviewText::counterText(1000000), QStringLiteral("1000000 records selected for import"));
+    EXPECT_EQ(PreviewText::detailInfoText(3, 5), QStringLiteral("Record 3: 5 fields"));
+    EXPECT_EQ(PreviewText::detailInfoText(1, 1), QStringLiteral("Record 1: 1 fields"));
+}

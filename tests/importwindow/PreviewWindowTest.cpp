@@ -1,0 +1,370 @@
+#include "importwindow/PreviewWindow.h"
+
+#include "../import/ImportTestSupport.h"
+#include "RecordingUiServices.h"
+#include "import/QuABImporter.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A press on the cell first: an item view takes a double-click only on the index it saw pressed.
+void doubleClick(QWidget* viewport, const QPoint& point)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+}
+
+class PreviewWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = new PreviewWindow;
+        window->show();
+    }
+    void TearDown() override { delete window.data(); }
+
+    QTableView* records() const { return window->findChild<QTableView*>("RecordsListBox"); }
+    QTreeWidget* details() const { return window->findChild<QTreeWidget*>("DetailListBox"); }
+    QString text(const char* name) const { return window->findChild<QLabel*>(name)->text(); }
+    bool helpShown() const { return window->findChild<QLabel*>("HelpDetailStaticText")->isVisible(); }
+    QPushButton* actions() const { return window->findChild<QPushButton*>("BevelButton1"); }
+
+    void select(int row)
+    {
+        records()->selectionModel()->setCurrentIndex(records()->model()->index(row, 1),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    int selectedRow() const
+    {
+        const QModelIndexList rows = records()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    Qt::CheckState tick(int row) const
+    {
+        return records()->model()->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    }
+    QPoint tickPoint(int row) const
+    {
+        // The check box sits at the left of the "Use" cell.
+        const QRect cell = records()->visualRect(records()->model()->index(row, 0));
+        return QPoint(cell.left() + 10, cell.center().y());
+    }
+    void clickTick(int row) { QTest::mouseClick(records()->viewport(), Qt::LeftButton, {}, tickPoint(row)); }
+    void chooseAction(const QString& row)
+    {
+        for (QAction* action : actions()->menu()->actions()) {
+            if (action->text() == row)
+                action->trigger();
+        }
+    }
+    QStringList detailRow(int row) const
+    {
+        QStringList cells;
+        const QTreeWidgetItem* item = details()->topLevelItem(row);
+        for (int column = 0; column < details()->columnCount(); ++column)
+            cells << item->text(column);
+        return cells;
+    }
+    QString detailHeading(int column) const { return details()->headerItem()->text(column); }
+
+    RecordingUiServices ui;
+    QPointer<PreviewWindow> window;
+};
+
+} // namespace
+
+TEST_F(PreviewWindowTest, OpensEmptyWithTheHelpText)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_EQ(window->size(), QSize(654, 334));
+    EXPECT_EQ(window->minimumSize(), QSize(600, 300));
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral(" "));
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral(" "));
+    EXPECT_TRUE(helpShown());
+    EXPECT_EQ(details()->columnCount(), 1);
+    EXPECT_EQ(detailHeading(0), QStringLiteral("Record Details"));
+    EXPECT_EQ(records()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Use"));
+    EXPECT_EQ(records()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Summary"));
+    EXPECT_EQ(records()->horizontalHeader()->sectionSize(0), 40);
+    EXPECT_EQ(actions()->text(), QStringLiteral("Actions"));
+    QStringList rows;
+    for (QAction* action : actions()->menu()->actions())
+        rows << action->text();
+    EXPECT_EQ(rows, QStringList({ "Select all", "Select none", "Invert selection" }));
+}
+
+TEST_F(PreviewWindowTest, FillShowsATickAndAOneLineSummaryPerRecord)
+{
+    const RecordSetPtr set
+        = makeRecordSet({ { "Ann", "", "Main St 1\r\nFlat 2" }, { "Bob" }, { "Cy", "cy@example.org" } });
+    set->records[1]->SetSelected(false);
+    window->FillUsingStringList(set);
+
+    ASSERT_EQ(records()->model()->rowCount(), 3);
+    EXPECT_EQ(records()->model()->index(0, 1).data().toString(), QStringLiteral("Ann, , Main St 1 | Flat 2"));
+    EXPECT_EQ(tick(0), Qt::Checked);
+    EXPECT_EQ(tick(1), Qt::Unchecked);
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("2 records selected for import"));
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("No record selected."));
+    EXPECT_TRUE(helpShown());
+    EXPECT_EQ(selectedRow(), -1);
+}
+
+TEST_F(PreviewWindowTest, AnEmptySetEmptiesTheListsAndLeavesTheTexts)
+{
+    window->FillUsingStringList(makeRecordSet({ { "Ann" } }));
+    select(0);
+    window->FillUsingStringList(makeRecordSet({}));
+    EXPECT_EQ(records()->model()->rowCount(), 0);
+    EXPECT_EQ(details()->topLevelItemCount(), 0);
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("1 record selected for import"));
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 1: 1 fields"));
+}
+
+TEST_F(PreviewWindowTest, TheSelectedRecordShowsFieldByField)
+{
+    window->FillUsingStringList(makeRecordSet({ { "Ann" }, { "Bob" }, { "Cy", "Lee", "a\nb", "d", "e" } }));
+    select(2);
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 3: 5 fields"));
+    EXPECT_FALSE(helpShown());
+    ASSERT_EQ(details()->columnCount(), 1);
+    EXPECT_EQ(detailHeading(0), QStringLiteral("Field Value"));
+    EXPECT_EQ(detailRow(2), QStringList { "a | b" });
+
+    // With headings: names beside the values, "-" where the headings run out.
+    window->FillUsingStringList(makeRecordSet({ { "Ann", "ann@example.org", "extra" } }, { "First", "E-mail" }));
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("No record selected."));
+    select(0);
+    ASSERT_EQ(details()->columnCount(), 2);
+    EXPECT_EQ(detailHeading(0), QStringLiteral("Field"));
+    EXPECT_EQ(detailHeading(1), QStringLiteral("Field Value"));
+    EXPECT_EQ(detailRow(0), QStringList({ "First", "Ann" }));
+    EXPECT_EQ(detailRow(2), QStringList({ "-", "extra" }));
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 1: 3 fields"));
+
+    records()->selectionModel()->clearSelection();
+    EXPECT_TRUE(helpShown());
+    EXPECT_EQ(details()->topLevelItemCount(), 0);
+}
+
+TEST_F(PreviewWindowTest, TickingWritesTheRecordsOwnFlagAndRecounts)
+{
+    const RecordSetPtr set = makeRecordSet({ { "Ann" }, { "Bob" }, { "Cy" } });
+    window->FillUsingStringList(set);
+
+    clickTick(1);
+    EXPECT_FALSE(set->records[1]->IsSelected());
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("2 records selected for import"));
+    clickTick(0);
+    clickTick(2);
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral(" No record selected for import"));
+    clickTick(2);
+    EXPECT_TRUE(set->records[2]->IsSelected());
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("1 record selected for import"));
+}
+
+TEST_F(PreviewWindowTest, DoubleClickTogglesTheSelectedRecord)
+{
+    const RecordSetPtr set = makeRecordSet({ { "Ann" }, { "Bob" } });
+    window->FillUsingStringList(set);
+    const QPoint summary = records()->visualRect(records()->model()->index(1, 1)).center();
+    doubleClick(records()->viewport(), summary);
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_FALSE(set->records[1]->IsSelected());
+    EXPECT_EQ(tick(1), Qt::Unchecked);
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("1 record selected for import"));
+}
+
+TEST_F(PreviewWindowTest, ActionsApplyToEveryRecordAndClearTheSelection)
+{
+    const RecordSetPtr set = makeRecordSet({ { "a" }, { "b" }, { "c" } });
+    set->records[1]->SetSelected(false);
+    window->FillUsingStringList(set);
+    const auto flags = [&] {
+        QList<bool> result;
+        for (const QuStringListRef& record : set->records)
+            result << record->IsSelected();
+        return result;
+    };
+
+    select(1);
+    chooseAction(QStringLiteral("Invert selection"));
+    EXPECT_EQ(flags(), QList<bool>({ false, true, false }));
+    EXPECT_EQ(tick(1), Qt::Checked);
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("No record selected."));
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("1 record selected for import"));
+
+    chooseAction(QStringLiteral("Select all"));
+    EXPECT_EQ(flags(), QList<bool>({ true, true, true }));
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral("3 records selected for import"));
+
+    chooseAction(QStringLiteral("Select none"));
+    EXPECT_EQ(flags(), QList<bool>({ false, false, false }));
+    EXPECT_EQ(text("RecordInfoField"), QStringLiteral(" No record selected for import"));
+}
+
+TEST_F(PreviewWindowTest, SpaceMovesToTheNextRecordAndStopsAtTheLast)
+{
+    const RecordSetPtr set = makeRecordSet({ { "a" }, { "b" }, { "c" } });
+    window->FillUsingStringList(set);
+    records()->setFocus();
+    const auto space = [&] { QTest::keyClick(records(), Qt::Key_Space); };
+
+    space();
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 1: 1 fields"));
+    space();
+    EXPECT_EQ(selectedRow(), 1);
+    space();
+    space();
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 3: 1 fields"));
+    // The space only moves; it never changes a tick.
+    for (const QuStringListRef& record : set->records)
+        EXPECT_TRUE(record->IsSelected());
+
+    window->FillUsingStringList(makeRecordSet({}));
+    space();
+    EXPECT_EQ(selectedRow(), -1);
+}
+
+TEST_F(PreviewWindowTest, EverySecondRowIsTinted)
+{
+    window->FillUsingStringList(makeRecordSet({ { "a" }, { "b" }, { "c" }, { "d" } }));
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < 2; ++column) {
+            const QColor colour
+                = records()->model()->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+            EXPECT_EQ(colour, row % 2 ? QColor(0xE1, 0xEB, 0xFF) : QColor(Qt::white));
+        }
+    }
+}
+
+TEST_F(PreviewWindowTest, DoubleClickOpensOnlySafeValuesAndNeverAHeading)
+{
+    struct Case
+    {
+        QStringList header;
+        QString value;
+        QString opened; // empty: nothing
+    };
+    const QList<Case> cases = {
+        { {}, "https://example.org/a", "https://example.org/a" },
+        { {}, "HTTP://example.org", "http://example.org" },
+        { {}, "ann@example.org", "mailto:ann@example.org" },
+        { { "Mail" }, "ann@example.org", "mailto:ann@example.org" },
+        { { "Web" }, "http://example.org/", "http://example.org/" },
+        // The heading is never opened, whatever it holds.
+        { { "https://example.org/heading" }, "plain", "" },
+        { { "boss@example.org" }, "plain", "" },
+        { {}, "ann@example.org?body=hello", "" },
+        { {}, "ann@example.org\r\nBcc: eve@example.org", "" },
+        { {}, "file:///etc/passwd", "" },
+        { {}, "javascript:alert(1)", "" },
+        { {}, "https://example.org/two\nlines", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ui.openedUrls.clear();
+        window->FillUsingStringList(makeRecordSet({ { c.value } }, c.header));
+        select(0);
+        details()->setCurrentItem(details()->topLevelItem(0));
+        const QPoint cell = details()->visualItemRect(details()->topLevelItem(0)).center();
+        doubleClick(details()->viewport(), cell);
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(ui.openedUrls.isEmpty());
+        } else {
+            ASSERT_EQ(ui.openedUrls.size(), 1);
+            EXPECT_EQ(ui.openedUrls.first().toString(QUrl::FullyEncoded), c.opened);
+        }
+    }
+    // Without a selected row nothing opens.
+    ui.openedUrls.clear();
+    window->FillUsingStringList(makeRecordSet({ { "ann@example.org" } }));
+    emit details()->doubleClicked(QModelIndex());
+    EXPECT_TRUE(ui.openedUrls.isEmpty());
+}
+
+TEST_F(PreviewWindowTest, AnOlderSetTurnsReadOnlyOnceTheEngineReplacesIt)
+{
+    QuABImporter engine(nullptr, nullptr);
+    engine.AddDataSamplesAndHeader({ makeRecord({ "Ann" }), makeRecord({ "Bob" }) }, {});
+    const RecordSetPtr opened = engine.GetAllData();
+    window->FillUsingStringList(opened);
+    window->watchEngine(&engine);
+    EXPECT_FALSE(window->isReadOnly());
+    clickTick(0);
+    EXPECT_FALSE(opened->records[0]->IsSelected());
+
+    // Rows from the database browser replace the set; an empty hand-over counts too.
+    engine.AddDataSamplesAndHeader({}, {});
+    EXPECT_TRUE(window->isReadOnly());
+    EXPECT_FALSE(actions()->isEnabled());
+    clickTick(1);
+    chooseAction(QStringLiteral("Select all"));
+    const QPoint summary = records()->visualRect(records()->model()->index(1, 1)).center();
+    doubleClick(records()->viewport(), summary);
+    EXPECT_FALSE(opened->records[0]->IsSelected());
+    EXPECT_TRUE(opened->records[1]->IsSelected());
+    EXPECT_FALSE(records()->model()->flags(records()->model()->index(0, 0)) & Qt::ItemIsUserCheckable);
+    // Reading and selecting still work.
+    select(1);
+    EXPECT_EQ(text("DetailInfoField"), QStringLiteral("Record 2: 1 fields"));
+}
+
+TEST_F(PreviewWindowTest, APreviewOfAClosedEngineIsReadOnly)
+{
+    auto engine = std::make_unique<QuABImporter>(nullptr, nullptr);
+    engine->AddDataSamplesAndHeader({ makeRecord({ "Ann" }) }, {});
+    window->FillUsingStringList(engine->GetAllData());
+    window->watchEngine(engine.get());
+    engine.reset();
+    EXPECT_TRUE(window->isReadOnly());
+}
+
+TEST_F(PreviewWindowTest, ResizingStretchesTheRecordsAndMovesTheDetailSide)
+{
+    window->resize(754, 434);
+    EXPECT_EQ(records()->geometry(), QRect(20, 30, 310, 366));
+    EXPECT_EQ(details()->geometry(), QRect(342, 30, 392, 366));
+    EXPECT_EQ(window->findChild<QWidget*>("QuShiftControl1")->geometry(), QRect(331, 30, 11, 366));
+    EXPECT_EQ(actions()->geometry(), QRect(20, 401, 70, 22));
+    EXPECT_EQ(window->findChild<QLabel*>("DetailInfoField")->geometry(), QRect(525, 8, 209, 20));
+}
+
+TEST_F(PreviewWindowTest, DraggingTheBarPassesWidthFromTheDetailsToTheRecords)
+{
+    QWidget* bar = window->findChild<QWidget*>("QuShiftControl1");
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    QTest::mouseMove(bar, QPoint(35, 100));
+    // 35 - 5.5 drops its fraction: the bar moves by 29.
+    EXPECT_EQ(bar->geometry(), QRect(260, 30, 11, 266));
+    EXPECT_EQ(records()->width(), 239);
+    EXPECT_EQ(details()->geometry(), QRect(271, 30, 363, 266));
+    EXPECT_EQ(bar->cursor().shape(), Qt::ClosedHandCursor);
+    // A step that would leave the records list 60 wide or less is refused whole.
+    QTest::mouseMove(bar, QPoint(-175, 100));
+    EXPECT_EQ(bar->geometry().left(), 260);
+    EXPECT_EQ(bar->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(bar->cursor().shape(), Qt::ArrowCursor);
+
+    // The records list keeps its new width when the window grows.
+    window->resize(704, 334);
+    EXPECT_EQ(records()->width(), 289);
+    EXPECT_EQ(details()->geometry(), QRect(321, 30, 363, 266));
+}
