@@ -4,6 +4,7 @@
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
 #include "QuShiftControl.h"
+#include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
 
@@ -341,7 +342,8 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Ctrl+W: QuStandardEvent::HandleStandardEvent(this, event) once the key routing is in.
+    if (QuStandardEvent::HandleStandardEvent(this, event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

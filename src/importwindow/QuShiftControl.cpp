@@ -1,31 +1,32 @@
 #include "QuShiftControl.h"
 
+#include "app/ProjectPictures.h"
+
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
-// The knob: a small dark disc with a lighter rim, drawn once; the bar shows it at 8 by 8.
-QPixmap knobPicture()
+// The knob is its own mask: white parts are transparent, black parts opaque and grey parts
+// partly transparent, so any small dark circle on a white ground fits.
+QPixmap selfMaskedKnob(const QPixmap& picture)
 {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
-    painter.setBrush(QColor(0x40, 0x40, 0x40));
-    painter.drawEllipse(QRectF(2, 2, 12, 12));
-    return picture;
+    QImage knob = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < knob.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(knob.scanLine(y));
+        for (int x = 0; x < knob.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - qGray(line[x]));
+    }
+    return QPixmap::fromImage(knob);
 }
 
 } // namespace
 
 QuShiftControl::QuShiftControl(QWidget* parent)
     : QWidget(parent)
-    , mySmallCircle(knobPicture())
-{
-    setMouseTracking(false);
-}
+    , mySmallCircle(selfMaskedKnob(ProjectPictures::smallC()))
+{ }
 
 void QuShiftControl::AssignControls(
     const QList<QWidget*>& left, int leftMinimum, const QList<QWidget*>& right, int rightMinimum)
@@ -85,7 +86,7 @@ void QuShiftControl::paintEvent(QPaintEvent*)
 
 void QuShiftControl::enterEvent(QEnterEvent*)
 {
-    setCursor(Qt::OpenHandCursor);
+    setCursor(ProjectPictures::OpenHand());
 }
 
 void QuShiftControl::leaveEvent(QEvent*)
@@ -105,7 +106,7 @@ void QuShiftControl::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging)
         return;
     // The closed hand shows at every drag step, also one that is refused.
-    setCursor(Qt::ClosedHandCursor);
+    setCursor(ProjectPictures::ClosedHand());
     const int offset = myModel.offsetFor(event->position().toPoint(), size());
     if (!BothWidthValid(offset))
         return;

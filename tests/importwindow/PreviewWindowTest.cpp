@@ -144,7 +144,8 @@ TEST_F(PreviewWindowTest, TheSelectedRecordShowsFieldByField)
     EXPECT_EQ(detailRow(2), QStringList { "a | b" });
 
     // With headings: names beside the values, "-" where the headings run out.
-    window->FillUsingStringList(makeRecordSet({ { "Ann", "ann@example.org", "extra" } }, { "First", "E-mail" }));
+    window->FillUsingStringList(
+        makeRecordSet({ { "Ann", "ann@example.org", "extra" } }, { "First", "E-mail" }));
     EXPECT_EQ(text("DetailInfoField"), QStringLiteral("No record selected."));
     select(0);
     ASSERT_EQ(details()->columnCount(), 2);
@@ -367,4 +368,43 @@ TEST_F(PreviewWindowTest, DraggingTheBarPassesWidthFromTheDetailsToTheRecords)
     window->resize(704, 334);
     EXPECT_EQ(records()->width(), 289);
     EXPECT_EQ(details()->geometry(), QRect(321, 30, 363, 266));
+}
+
+TEST_F(PreviewWindowTest, ControlWClosesTheFrontPreview)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window, &other);
+    EXPECT_TRUE(window && window->isVisible());
+    // From the records list the key reaches the window as well.
+    QTest::keyClick(records(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window && window->isVisible());
+}
+
+TEST_F(PreviewWindowTest, TheBarDrawsOnlyItsKnobAndShowsTheHands)
+{
+    QWidget* bar = window->findChild<QWidget*>("QuShiftControl1");
+    QImage image(bar->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    bar->render(&image, {}, {}, QWidget::RenderFlags());
+    qsizetype drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                ++drawn;
+                EXPECT_TRUE(QRect(1, 129, 8, 8).contains(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 0);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(bar, &enter);
+    EXPECT_EQ(bar->cursor().shape(), Qt::OpenHandCursor);
+    // A press without a drag keeps the open hand.
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(bar->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(bar->cursor().shape(), Qt::ArrowCursor);
 }
