@@ -1,10 +1,12 @@
 #include "ImportWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -252,12 +254,20 @@ TEST_F(ImportWindowSourceTest, ANewSourceClosesTheLastPreviewWindow)
     ASSERT_TRUE(first && second);
     ASSERT_NE(first.data(), second.data());
     EXPECT_TRUE(first->isVisible() && second->isVisible());
+    // Both show the engine's own records: a tick there is the flag the import reads.
+    auto* list = second->findChild<QAbstractItemView*>("RecordsListBox");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    list->model()->setData(list->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(window->engine().GetAllData()->records.first()->IsSelected());
+    EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), window->engine().GetRecordInfoString());
 
     chooseFile(makeFile("contacts.txt", "a\n"));
     // Only the one opened last is known to the window.
     EXPECT_TRUE(first && first->isVisible());
     EXPECT_FALSE(second && second->isVisible());
     ASSERT_TRUE(waitForEngine());
+    // The file's records replaced the rows the older preview shows.
+    EXPECT_TRUE(first->isReadOnly());
     // One the user closed already is left alone.
     chooseFolder(makeFile("Messages/"));
     ASSERT_TRUE(waitForEngine());
