@@ -19,15 +19,14 @@ public:
     QuStringList& operator=(const QuStringList&) = delete;
 
     /// Index of the last item; -1 when the list is empty.
-    int UBound() const { return int(myArray.size()) - 1; }
+    int UBound() const { return int(myEnds.size()) - 1; }
     /// The item at the index. Throws std::out_of_range outside 0..UBound.
     QString Item(int index) const;
     /// Adds the value after the last item and ticks the list, every time.
     void Append(const QString& value);
     /// Adds the values after the last item and ticks the list when there was at least one.
-    /// Takes the list over without copying when this one is empty, so a reader that sized
-    /// the list exactly keeps it that size (Append grows it to powers of two).
-    void AppendAll(QStringList values);
+    /// Sizes the storage exactly, so a file's records cost little more than their text.
+    void AppendAll(const QStringList& values);
     /// Empties the list; the tick keeps its value.
     void Constructor();
     /// Replaces the item at the index; the tick is unchanged. Throws std::out_of_range outside 0..UBound.
@@ -35,11 +34,15 @@ public:
     void SetSelected(bool selected) { mySelected.store(selected, std::memory_order_relaxed); }
     bool IsSelected() const { return mySelected.load(std::memory_order_relaxed); }
 
-    const QStringList& items() const { return myArray; }
+    /// The items as a list (built on each call).
+    QStringList items() const;
 
 private:
-    QStringList myArray;
-    std::atomic<bool> mySelected{false};
+    // One text holding every item back to back, and where each item ends. A record of a
+    // million-line file then costs two allocations instead of one per field.
+    QString myText;
+    QList<quint32> myEnds;
+    std::atomic<bool> mySelected { false };
 };
 
 using QuStringListRef = QSharedPointer<QuStringList>;

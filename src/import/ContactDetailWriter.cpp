@@ -109,7 +109,7 @@ void ContactDetailWriter::InsertABContactDetail(Contact* contact, const RecordSe
     const QuStringListRef& record = records.records.at(recordIndex);
     if (!record || column > record->UBound())
         return;
-    const QString& value = record->items().at(column);
+    const QString value = record->Item(column);
     // The text source writes a single blank for an empty field between two separators.
     if (value.isEmpty() || value == u" ")
         return;

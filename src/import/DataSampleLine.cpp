@@ -13,8 +13,9 @@ QString DataSampleLine::format(int column, const QString* heading, const QString
 QuStringListRef DataSampleLine::forRecord(const QuStringList& record, const QuStringList* header)
 {
     auto lines = QuStringListRef::create();
-    const QStringList& values = record.items();
-    const QStringList* headings = header ? &header->items() : nullptr;
+    const QStringList values = record.items();
+    const QStringList headingList = header ? header->items() : QStringList();
+    const QStringList* headings = header ? &headingList : nullptr;
     for (int column = 0; column < values.size(); ++column) {
         const QString* heading = headings && column < headings->size() ? &headings->at(column) : nullptr;
         lines->Append(format(column, heading, values.at(column)));

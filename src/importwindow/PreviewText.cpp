@@ -28,7 +28,7 @@ QString shownValue(const QString& value)
 QString summary(const QuStringList& record)
 {
     QString text;
-    const QStringList& items = record.items();
+    const QStringList items = record.items();
     for (qsizetype j = 0; j < items.size(); ++j) {
         if (j > 0)
             text.append(QLatin1String(", "));

@@ -241,7 +241,7 @@ void PreviewWindow::UpdateAll()
         setDetailColumns();
         DetailListBox->clear();
         QList<QTreeWidgetItem*> items;
-        const QStringList& values = record->items();
+        const QStringList values = record->items();
         items.reserve(values.size());
         for (qsizetype j = 0; j < values.size(); ++j) {
             const QString value = PreviewText::shownValue(values.at(j));
