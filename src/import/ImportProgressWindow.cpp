@@ -1,5 +1,6 @@
 #include "ImportProgressWindow.h"
 
+#include "app/LaidOutFont.h"
 #include "import/PlainLabel.h"
 #include "import/ProgressEstimate.h"
 
@@ -29,9 +30,7 @@ ImportProgressWindow::ImportProgressWindow(QWidget* parent, TickClock::Source ti
     resize(windowWidth, windowHeight);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    QFont font = this->font();
-    font.setPointSize(12);
-    setFont(font);
+    LaidOutFont::apply(this);
 
     MessageText = PlainLabel::create(this, "MessageText",
         QStringLiteral("Importing source into local address book..."), QRect(20, 14, 413, 20), Qt::AlignLeft);

@@ -1,5 +1,6 @@
 #include "TestFileProgressWindow.h"
 
+#include "app/LaidOutFont.h"
 #include "import/PlainLabel.h"
 #include "import/ProgressEstimate.h"
 
@@ -26,9 +27,7 @@ TestFileProgressWindow::TestFileProgressWindow(QWidget* parent)
     resize(434, 143);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    QFont font = this->font();
-    font.setPointSize(12);
-    setFont(font);
+    LaidOutFont::apply(this);
 
     StaticText1 = PlainLabel::create(this, "StaticText1", QStringLiteral("Testing data source format...."),
         QRect(17, 14, 186, 20), Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "ImportWindow.h"
 
 #include "addressbook/AddressBook.h"
+#include "app/LaidOutFont.h"
 #include "app/ProjectPictures.h"
 #include "app/QuStandardEvent.h"
 #include "import/ImportEngineWindows.h"
@@ -39,7 +40,6 @@ using ImportWindowLayout::Kind;
 
 namespace {
 
-constexpr int kLayoutFontPixels = 12;
 constexpr int kErrorIconSize = 18;
 constexpr int kMaxPopupListWidth = 640;
 
@@ -136,7 +136,7 @@ QFont layoutFont(const QFont& base, int flags)
 {
     QFont font = base;
     if (!(flags & ImportWindowLayout::DefaultFontSize))
-        font.setPixelSize(kLayoutFontPixels);
+        font = LaidOutFont::font(font);
     font.setBold(flags & ImportWindowLayout::Bold);
     font.setItalic(flags & ImportWindowLayout::Italic);
     return font;

@@ -1,9 +1,11 @@
 #include "PreviewWindow.h"
 
+#include "app/LaidOutFont.h"
 #include "PreviewLinkTarget.h"
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
 #include "QuShiftControl.h"
+#include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
@@ -75,9 +77,7 @@ void PreviewWindow::Layout()
 
 void PreviewWindow::CreateControls()
 {
-    QFont font = this->font();
-    font.setPointSize(12);
-    setFont(font);
+    LaidOutFont::apply(this);
 
     m_model = new PreviewRecordModel(this);
     RecordsListBox = new QTableView(this);
