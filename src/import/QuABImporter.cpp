@@ -10,8 +10,6 @@
 #include "import/TestJobReporter.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
-#include <QSemaphore>
 
 #include <optional>
 #include <utility>
@@ -38,9 +36,6 @@ struct QuABImporter::Job
     QString actInFile;
     QString mailFolder;
     ImportJobInput import;
-
-    std::atomic<bool> canceled { false };
-    QSemaphore done;
 
     // Written on the worker, read on the GUI thread after `done`.
     std::optional<SourceTestOutcome> outcome;
@@ -200,19 +195,12 @@ QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
     : QObject(parent)
     , myAB(addressBook)
     , myDataSamples(emptyRecordSet())
-{
-    m_thread.setObjectName(QStringLiteral("QuABImporter"));
-    m_workerContext = new QObject;
-    m_workerContext->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_workerContext, &QObject::deleteLater);
-    m_thread.start();
-}
+    , m_runner(QStringLiteral("QuABImporter"))
+{ }
 
 QuABImporter::~QuABImporter()
 {
     CancelAndWait();
-    m_thread.quit();
-    m_thread.wait();
 }
 
 void QuABImporter::SetParent(QObject* window)
@@ -263,7 +251,7 @@ void QuABImporter::SetJob(int job)
 
 void QuABImporter::Run()
 {
-    if (!m_running) {
+    if (!m_runner.isRunning()) {
         startRun();
         return;
     }
@@ -271,7 +259,7 @@ void QuABImporter::Run()
     m_runPending = true;
     const bool testRequested = myJobAction == JobTestSource || myJobAction == JobTestMailFolder;
     if (testRequested && m_currentJob && m_currentJob->isTest())
-        m_currentJob->canceled = true;
+        m_runner.cancel();
 }
 
 void QuABImporter::startRun()
@@ -305,36 +293,25 @@ void QuABImporter::startRun()
         job->import.exGroup = mySpec.value(QStringLiteral("exGroup")).toString();
     }
 
-    m_running = true;
     m_currentJob = job;
-    QMetaObject::invokeMethod(
-        m_workerContext,
-        [this, job] {
-            runJobOnWorker(job);
-            job->done.release();
-            QMetaObject::invokeMethod(
-                this, [this, job] { finishRun(job); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    m_runner.start([this, job](const std::atomic<bool>& canceled) { runJobOnWorker(*job, canceled); },
+        [this, job] { finishRun(job); });
 }
 
-void QuABImporter::runJobOnWorker(const std::shared_ptr<Job>& job)
+void QuABImporter::runJobOnWorker(Job& job, const std::atomic<bool>& canceled)
 {
-    if (job->isTest()) {
-        EngineTestReporter reporter(*this, job->canceled);
-        job->outcome = runSourceTest(job->inFile, job->actInFile, job->mailFolder, job->settings, reporter);
-    } else if (job->number == JobImport) {
-        EngineImportReporter reporter(*this, job->canceled);
-        ImportJob(myAB, reporter).run(job->import);
+    if (job.isTest()) {
+        EngineTestReporter reporter(*this, canceled);
+        job.outcome = runSourceTest(job.inFile, job.actInFile, job.mailFolder, job.settings, reporter);
+    } else if (job.number == JobImport) {
+        EngineImportReporter reporter(*this, canceled);
+        ImportJob(myAB, reporter).run(job.import);
     }
 }
 
 void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
 {
-    if (job != m_currentJob)
-        return; // abandoned by CancelAndWait
     m_currentJob.reset();
-    m_running = false;
 
     if (job->isTest()) {
         if (job->outcome && !job->outcome->canceled) {
@@ -348,10 +325,10 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
         emit testFinished();
     }
     emit jobFinished();
-    if (m_pendingHandOver && !m_running)
+    if (m_pendingHandOver && !m_runner.isRunning())
         installHandOver(std::exchange(m_pendingHandOver, {}));
 
-    if (m_runPending && !m_running) {
+    if (m_runPending && !m_runner.isRunning()) {
         m_runPending = false;
         startRun();
     }
@@ -360,19 +337,15 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
 void QuABImporter::CancelImport()
 {
     if (m_currentJob && m_currentJob->number == JobImport)
-        m_currentJob->canceled = true;
+        m_runner.cancel();
 }
 
 void QuABImporter::CancelAndWait()
 {
     m_runPending = false;
     m_pendingHandOver.reset();
-    if (!m_currentJob)
-        return;
-    m_currentJob->canceled = true;
-    m_currentJob->done.acquire();
+    m_runner.cancelAndWait();
     m_currentJob.reset();
-    m_running = false;
 }
 
 QuStringListRef QuABImporter::GetRecordUsingIndex(int index) const
@@ -396,7 +369,7 @@ void QuABImporter::AddDataSamplesAndHeader(
     auto set = QSharedPointer<RecordSet>::create();
     set->records = records;
     set->header = header;
-    if (m_running) {
+    if (m_runner.isRunning()) {
         // A running test would replace them when it ends; the rows are the newer news.
         m_pendingHandOver = set;
         return;

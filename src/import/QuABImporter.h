@@ -2,11 +2,11 @@
 
 #include "import/FieldMapping.h"
 #include "import/RecordSet.h"
+#include "platform/JobRunner.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 #include <QVariant>
 #include <QVariantHash>
 
@@ -83,7 +83,7 @@ public:
     /// for a Run() while a job runs).
     void Run();
     /// True from Run() until jobFinished() of the last queued run.
-    bool isBusy() const { return m_running || m_runPending; }
+    bool isBusy() const { return m_runner.isRunning() || m_runPending; }
     /// Cancels the running job, drops a queued one and waits for the worker. For closing
     /// the window.
     void CancelAndWait();
@@ -147,7 +147,7 @@ signals:
 private:
     struct Job;
     void startRun();
-    void runJobOnWorker(const std::shared_ptr<Job>& job);
+    void runJobOnWorker(Job& job, const std::atomic<bool>& canceled);
     void finishRun(const std::shared_ptr<Job>& job);
     void installHandOver(const RecordSetPtr& set);
 
@@ -163,10 +163,8 @@ private:
     QString myTigerMailboxInFile;
     bool myAddCfxNote = false;
 
-    QThread m_thread;
-    QObject* m_workerContext = nullptr; // lives on m_thread
+    JobRunner m_runner;
     std::shared_ptr<Job> m_currentJob;
-    bool m_running = false;
     bool m_runPending = false;
     RecordSetPtr m_pendingHandOver;
 };

@@ -1,0 +1,116 @@
+#include "platform/JobRunner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// Lets the queued finish calls run; gives up after a few seconds so a lost call fails the test.
+bool processUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// A job that waits until the test lets it go, then until it is canceled.
+struct HeldJob
+{
+    QSemaphore started;
+    QSemaphore release;
+    std::atomic<bool> sawCancel { false };
+    std::atomic<bool> returned { false };
+
+    JobRunner::Work work()
+    {
+        return [this](const std::atomic<bool>& canceled) {
+            started.release();
+            release.acquire();
+            while (!canceled)
+                QThread::msleep(1);
+            QThread::msleep(20); // still busy after the flag: the waiter must not return early
+            sawCancel = true;
+            returned = true;
+        };
+    }
+};
+
+} // namespace
+
+TEST(JobRunner, RunsTheJobOffTheGuiThreadAndFinishesOnIt)
+{
+    JobRunner runner(QStringLiteral("test"));
+    QThread* jobThread = nullptr;
+    QThread* finishThread = nullptr;
+    ASSERT_TRUE(runner.start([&](const std::atomic<bool>&) { jobThread = QThread::currentThread(); },
+        [&] { finishThread = QThread::currentThread(); }));
+    EXPECT_TRUE(runner.isRunning());
+    ASSERT_TRUE(processUntil([&] { return finishThread != nullptr; }));
+    EXPECT_NE(jobThread, QThread::currentThread());
+    EXPECT_EQ(finishThread, QThread::currentThread());
+    EXPECT_FALSE(runner.isRunning());
+}
+
+TEST(JobRunner, RefusesASecondJobWhileOneRunsAndAcceptsOneFromTheFinish)
+{
+    JobRunner runner(QStringLiteral("test"));
+    HeldJob held;
+    int finishes = 0;
+    bool restarted = false;
+    ASSERT_TRUE(runner.start(held.work(), [&] {
+        ++finishes;
+        restarted = runner.start([](const std::atomic<bool>&) {}, [&] { ++finishes; });
+    }));
+    held.started.acquire();
+    int secondRan = 0;
+    EXPECT_FALSE(runner.start([&](const std::atomic<bool>&) { ++secondRan; }, [] {}));
+    held.release.release();
+    runner.cancel();
+    ASSERT_TRUE(processUntil([&] { return finishes == 2; }));
+    EXPECT_TRUE(restarted);
+    EXPECT_TRUE(held.sawCancel);
+    EXPECT_EQ(secondRan, 0);
+}
+
+TEST(JobRunner, CancelAndWaitReturnsAfterTheJobAndDropsItsFinish)
+{
+    JobRunner runner(QStringLiteral("test"));
+    HeldJob held;
+    bool finished = false;
+    ASSERT_TRUE(runner.start(held.work(), [&] { finished = true; }));
+    held.started.acquire();
+    held.release.release();
+    runner.cancelAndWait();
+    EXPECT_TRUE(held.returned);
+    EXPECT_FALSE(runner.isRunning());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+
+    // The runner goes on serving new jobs.
+    ASSERT_TRUE(runner.start([](const std::atomic<bool>&) {}, [&] { finished = true; }));
+    EXPECT_TRUE(processUntil([&] { return finished; }));
+}
+
+TEST(JobRunner, DestroyingTheRunnerWaitsForTheJob)
+{
+    HeldJob held;
+    bool finished = false;
+    {
+        JobRunner runner(QStringLiteral("test"));
+        ASSERT_TRUE(runner.start(held.work(), [&] { finished = true; }));
+        held.started.acquire();
+        held.release.release();
+    }
+    EXPECT_TRUE(held.returned);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+}
