@@ -64,8 +64,9 @@ public:
     static constexpr int xlsUnderline = 4;
     static constexpr int xlsStrikeout = 8;
 
-    // The row field has 16 bits, but a BIFF2 sheet has 16384 rows: readers refuse a file
-    // with cells below (xlrd) or drop them (LibreOffice, Gnumeric).
+    // The row field has 16 bits, but readers disagree beyond row 16384: xlrd refuses such a
+    // cell and Gnumeric stops there and calls the file corrupted, while LibreOffice reads all
+    // 65536 rows. The sheet stops where every reader follows.
     static constexpr int MaxRow = 16384;
     static constexpr int MaxColumn = 256;
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <algorithm>
 
 /// What an export ended with. A cancelled export is no failure: the file keeps what was
 /// written before the cancel. Only a failure carries an error string for the window to show.
@@ -24,6 +27,30 @@ public:
     bool isFailure() const { return m_status == Status::Failed; }
     QString errorString() const { return m_errorString; }
 
+    /// How many contacts have their row in the file; 0 when a failure kept no file.
+    int writtenCount() const { return m_writtenCount; }
+    void setWrittenCount(int count) { m_writtenCount = count; }
+
+    /// Written contacts whose text held characters the file's encoding lacks; each such
+    /// character was written as "?". firstReplacedIndex() is the first one's index in the
+    /// exported list, -1 when there is none.
+    int replacedCount() const { return m_replacedCount; }
+    int firstReplacedIndex() const { return m_firstReplacedIndex; }
+    void setReplaced(int count, int firstIndex)
+    {
+        m_replacedCount = count;
+        m_firstReplacedIndex = firstIndex;
+    }
+    /// Sets both counts from the rows written and the (ascending) indexes of the prepared rows
+    /// that lost characters; rows prepared but not written don't count.
+    void setCounts(qsizetype written, const QList<qsizetype>& replacedRows)
+    {
+        setWrittenCount(int(written));
+        const auto end = std::lower_bound(replacedRows.begin(), replacedRows.end(), written);
+        const auto count = int(end - replacedRows.begin());
+        setReplaced(count, count > 0 ? int(replacedRows.first()) : -1);
+    }
+
 private:
     ExportResult(Status status, const QString& errorString)
         : m_status(status)
@@ -32,4 +59,7 @@ private:
 
     Status m_status;
     QString m_errorString;
+    int m_writtenCount = 0;
+    int m_replacedCount = 0;
+    int m_firstReplacedIndex = -1;
 };

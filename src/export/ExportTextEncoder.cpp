@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -35,6 +36,12 @@ const ByteTable& codePage1252()
     return table;
 }
 
+/// Combining marks and everything composition can touch lie at U+0300 and above.
+bool mayBeDecomposed(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300; });
+}
+
 } // namespace
 
 ExportTextEncoder::ExportTextEncoder(ExportEncoding encoding)
@@ -42,14 +49,32 @@ ExportTextEncoder::ExportTextEncoder(ExportEncoding encoding)
     , m_utf8(QStringConverter::Utf8)
 { }
 
+bool ExportTextEncoder::fitsCodePage1252(QStringView text)
+{
+    if (mayBeDecomposed(text)) {
+        ExportTextEncoder encoder(ExportEncoding::WindowsLatin1);
+        encoder.encode(text);
+        return encoder.replacedCount() == 0;
+    }
+    // Below U+0300 only the C1 controls can be missing, and the table knows them.
+    const ByteTable& table = codePage1252();
+    return std::all_of(text.begin(), text.end(),
+        [&table](QChar c) { return table[c.unicode()] != Unmappable || c == QLatin1Char(Unmappable); });
+}
+
 QByteArray ExportTextEncoder::encode(QStringView text)
 {
+    QString composedText;
+    if (mayBeDecomposed(text)) {
+        composedText = text.toString().normalized(QString::NormalizationForm_C);
+        text = composedText;
+    }
     if (m_encoding == ExportEncoding::Utf8)
         return m_utf8.encode(text);
     return encodeCodePage1252(text);
 }
 
-QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text) const
+QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text)
 {
     const ByteTable& table = codePage1252();
     QByteArray bytes(text.size(), Qt::Uninitialized);
@@ -60,7 +85,10 @@ QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text) const
         // is "?" through the table.
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        *out++ = table[c.unicode()];
+        const char byte = table[c.unicode()];
+        if (byte == Unmappable && c != QLatin1Char(Unmappable))
+            ++m_replaced;
+        *out++ = byte;
     }
     bytes.truncate(out - bytes.data());
     return bytes;

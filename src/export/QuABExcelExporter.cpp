@@ -4,6 +4,9 @@
 #include "export/ExcelColumnLayout.h"
 #include "export/ExcelWriter.h"
 #include "export/ExportProgressProtocol.h"
+#include "export/ExportTextEncoder.h"
+
+#include <QDir>
 
 #include <QSaveFile>
 
@@ -41,36 +44,61 @@ void QuABExcelExporter::Constructor()
     fieldNames = ColumnLayout::headings(ExcelColumnLayout::columns());
 }
 
+int QuABExcelExporter::maxContacts()
+{
+    return ExcelWriter::MaxRow - 1;
+}
+
 ExportResult QuABExcelExporter::DoExport(
     const QList<Contact>& contacts, const QString& fileName, ExportProgressProtocol& progress)
 {
     QSaveFile file(fileName);
-    const Outcome outcome = writeSheet(contacts, &file, progress);
-    if (outcome == Outcome::Failed) {
+    Counts counts;
+    const Outcome outcome = writeSheet(contacts, &file, progress, counts);
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (outcome == Outcome::NotCreated || outcome == Outcome::Failed) {
+        const QString error = file.errorString();
         file.cancelWriting();
-        return ExportResult::failed(FailureText);
+        if (outcome == Outcome::Failed)
+            return failure(QString());
+        return failure(QStringLiteral("The file \"%1\" could not be created: %2").arg(name, error));
     }
     // A full sheet is still a whole worksheet of the rows that fit: it is kept.
-    if (!file.commit() || outcome == Outcome::SheetFull)
-        return ExportResult::failed(FailureText);
-    return outcome == Outcome::Canceled ? ExportResult::canceled() : ExportResult::completed();
+    if (!file.commit())
+        return failure(
+            QStringLiteral("The file \"%1\" could not be written: %2").arg(name, file.errorString()));
+    return result(outcome, counts);
 }
 
 ExportResult QuABExcelExporter::DoExport(
     const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress)
 {
-    switch (writeSheet(contacts, device, progress)) {
-    case Outcome::Completed:
-        return ExportResult::completed();
-    case Outcome::Canceled:
-        return ExportResult::canceled();
-    default:
-        return ExportResult::failed(FailureText);
+    Counts counts;
+    const Outcome outcome = writeSheet(contacts, device, progress, counts);
+    if (outcome == Outcome::NotCreated || outcome == Outcome::Failed)
+        return failure(QString());
+    return result(outcome, counts);
+}
+
+ExportResult QuABExcelExporter::failure(const QString& reason)
+{
+    return ExportResult::failed(reason.isEmpty() ? FailureText : FailureText + u' ' + reason);
+}
+
+ExportResult QuABExcelExporter::result(Outcome outcome, const Counts& counts)
+{
+    ExportResult result = outcome == Outcome::Canceled ? ExportResult::canceled() : ExportResult::completed();
+    if (outcome == Outcome::SheetFull) {
+        result = failure(
+            QStringLiteral("A worksheet holds %1 contacts; the contacts after them were not written.")
+                .arg(maxContacts()));
     }
+    result.setCounts(counts.written, counts.replacedRows);
+    return result;
 }
 
 QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
-    const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress)
+    const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress, Counts& counts)
 {
     Outcome outcome = Outcome::Completed;
     try {
@@ -93,7 +121,7 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
 
         progress.SetText(QStringLiteral("Preparing Data..."));
         bool canceled = false;
-        const PreparedRows rows = prepareRows(contacts, progress, canceled);
+        const PreparedRows rows = prepareRows(contacts, progress, canceled, counts.replacedRows);
 
         progress.SetText(QStringLiteral("Writing Data..."));
         for (qsizetype j = 0; j < fieldNames.size(); ++j) {
@@ -111,24 +139,27 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
                 writer.WriteValue(ExcelWriter::xlsText, ExcelWriter::xlsFont0, ExcelWriter::xlsRightAlign,
                     ExcelWriter::xlsNormal, 0, sheetRow, int(j + 1), rows.cells[i * rows.columnCount + j]);
             }
+            counts.written = i + 1;
         }
         writer.CloseFile();
         if (canceled)
             outcome = Outcome::Canceled;
     } catch (const xlsRowRangeException&) {
         outcome = Outcome::SheetFull;
+    } catch (const xlsFileNotCreated&) {
+        outcome = Outcome::NotCreated;
     } catch (const std::exception&) {
         outcome = Outcome::Failed;
     }
 
-    if (outcome == Outcome::SheetFull || outcome == Outcome::Failed)
+    if (outcome != Outcome::Completed && outcome != Outcome::Canceled)
         closeAfterFailure();
     progress.Close();
     return outcome;
 }
 
-QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(
-    const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled) const
+QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(const QList<Contact>& contacts,
+    ExportProgressProtocol& progress, bool& canceled, QList<qsizetype>& replacedRows) const
 {
     // Each column's rule is found once, not once per cell; a name the layout lacks stays empty,
     // as GetValueForName answers it.
@@ -148,8 +179,13 @@ QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(
             canceled = true;
             break;
         }
-        for (const ContactValueRule* rule : rules)
+        bool replaced = false;
+        for (const ContactValueRule* rule : rules) {
             rows.cells.append(rule ? rule->valueFor(contacts[i]) : QString());
+            replaced = replaced || !ExportTextEncoder::fitsCodePage1252(rows.cells.constLast());
+        }
+        if (replaced)
+            replacedRows.append(i);
         ++rows.rowCount;
     }
     return rows;

@@ -34,7 +34,8 @@ public:
     /// Writes \a contacts to the worksheet file \a fileName. The file is written beside its
     /// place and put there at the end, so a failed export leaves an existing file as it was.
     /// A cancelled export keeps the rows written so far. More contacts than the sheet has rows
-    /// fail, yet the file keeps the whole sheet of those that fit.
+    /// (MaxContacts) fail, yet the file keeps the whole sheet of those that fit. A failure's
+    /// text is "Failed to create EXCEL file." followed by the reason.
     ExportResult DoExport(
         const QList<Contact>& contacts, const QString& fileName, ExportProgressProtocol& progress);
     /// The same into \a device, which the export opens when it is closed and leaves open.
@@ -52,10 +53,19 @@ public:
     /// The column headings, in worksheet order.
     QStringList fieldNames;
 
-private:
-    enum class Outcome { Completed, Canceled, SheetFull, Failed };
+    /// The most contacts one worksheet holds: its rows below the heading row.
+    static int maxContacts();
 
-    Outcome writeSheet(const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress);
+private:
+    enum class Outcome { Completed, Canceled, SheetFull, NotCreated, Failed };
+    struct Counts
+    {
+        qsizetype written = 0;
+        QList<qsizetype> replacedRows; // prepared rows whose cells lose characters
+    };
+
+    Outcome writeSheet(
+        const QList<Contact>& contacts, QIODevice* device, ExportProgressProtocol& progress, Counts& counts);
     /// Every contact's cells, row after row in one list: one allocation instead of one per row.
     struct PreparedRows
     {
@@ -64,9 +74,11 @@ private:
         QStringList cells;
     };
 
-    PreparedRows prepareRows(
-        const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled) const;
+    PreparedRows prepareRows(const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled,
+        QList<qsizetype>& replacedRows) const;
     void closeAfterFailure();
+    static ExportResult failure(const QString& reason);
+    static ExportResult result(Outcome outcome, const Counts& counts);
 
     std::unique_ptr<ExcelWriter> myExcelWriter;
 };

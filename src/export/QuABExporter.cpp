@@ -103,6 +103,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     ExportTextEncoder encoder(encoding);
     QList<QByteArray> rows;
     rows.reserve(contacts.size());
+    QList<qsizetype> replacedRows;
     QString line;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
         if (checkpoint(progress, i)) {
@@ -111,7 +112,10 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
         }
         line.resize(0); // keeps its capacity for the next row
         appendRow(line, contacts[i]);
+        const qsizetype replacedBefore = encoder.replacedCount();
         QByteArray bytes = encoder.encode(line);
+        if (encoder.replacedCount() != replacedBefore)
+            replacedRows.append(i);
         bytes.squeeze();
         rows.append(std::move(bytes));
     }
@@ -121,18 +125,21 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
         return writeError(device);
 
     const QByteArray lineEnd = TextExportFormat::LineEnd.toLatin1();
-    for (qsizetype k = 0; k < rows.size(); ++k) {
+    qsizetype written = 0;
+    for (; written < rows.size(); ++written) {
         // The line end goes out before the check, so a cancel here leaves it as the last bytes.
         if (!writeAll(device, lineEnd))
             return writeError(device);
-        if (checkpoint(progress, k)) {
+        if (checkpoint(progress, written)) {
             canceled = true;
             break;
         }
-        if (!writeAll(device, rows[k]))
+        if (!writeAll(device, rows[written]))
             return writeError(device);
     }
-    return canceled ? ExportResult::canceled() : ExportResult::completed();
+    ExportResult result = canceled ? ExportResult::canceled() : ExportResult::completed();
+    result.setCounts(written, replacedRows);
+    return result;
 }
 
 void QuABExporter::appendRow(QString& line, const Contact& contact) const

@@ -159,6 +159,7 @@ TEST_F(ExcelExportTest, CancelKeepsAWholeSheetOfTheRowsWritten)
         cancelling.cancelFromCheck(c.cancelFromQuery);
         const ExportResult result = exporter.DoExport(numberedContacts(c.contacts), path(), cancelling);
         EXPECT_EQ(result.status(), ExportResult::Status::Canceled);
+        EXPECT_EQ(result.writtenCount(), c.expectedDataRows);
         EXPECT_EQ(cancelling.calls().last(), "Close");
 
         const XlrdSheet sheet = readWithXlrd(path(), { -1 });
@@ -167,6 +168,33 @@ TEST_F(ExcelExportTest, CancelKeepsAWholeSheetOfTheRowsWritten)
         if (c.expectedDataRows > 0) {
             EXPECT_EQ(sheet.rows.value(0).value(1), QStringLiteral("First %1").arg(c.expectedDataRows));
         }
+    }
+}
+
+TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
+{
+    QList<Contact> contacts = numberedContacts(40);
+    contacts[3].lastName = QStringLiteral("Nowak-\u0141\u0105cka"); // no place in code page 1252
+    contacts[5].lastName = QStringLiteral("Ren\u0065\u0301"); // decomposed: composes to one 0xE9
+    contacts[35].note = QStringLiteral("\u03A9");
+    struct Case
+    {
+        const char* name;
+        int cancelFromCheck; // 0: none
+        int written;
+        int replaced;
+    } cases[] = {
+        { "whole export", 0, 40, 2 },
+        { "cancelled at row 30", 4, 30, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingExportProgress counting;
+        counting.cancelFromCheck(c.cancelFromCheck);
+        const ExportResult result = exporter.DoExport(contacts, path(), counting);
+        EXPECT_EQ(result.writtenCount(), c.written);
+        EXPECT_EQ(result.replacedCount(), c.replaced);
+        EXPECT_EQ(result.firstReplacedIndex(), 3);
     }
 }
 
@@ -188,7 +216,9 @@ TEST_F(ExcelExportTest, MoreContactsThanRowsFailButKeepTheFullSheet)
         RecordingExportProgress overflowProgress;
         const ExportResult result = exporter.DoExport(numberedContacts(count), target, overflowProgress);
         EXPECT_EQ(result.status(), ExportResult::Status::Failed);
-        EXPECT_EQ(result.errorString(), FailureText);
+        EXPECT_EQ(result.errorString(),
+            FailureText + " A worksheet holds 16383 contacts; the contacts after them were not written.");
+        EXPECT_EQ(result.writtenCount(), 16383);
         EXPECT_EQ(overflowProgress.calls().last(), "Close");
         // The part that fits is kept, as a worksheet that ends properly.
         EXPECT_EQ(readFile(target).right(4).toHex(' '), QByteArray("0a 00 00 00"));
@@ -207,7 +237,9 @@ TEST_F(ExcelExportTest, TargetThatCannotBeCreatedFailsWithoutAFile)
     const QString target = dir.filePath("missing/export.xls");
     const ExportResult result = exporter.DoExport(numberedContacts(3), target, progress);
     EXPECT_EQ(result.status(), ExportResult::Status::Failed);
-    EXPECT_EQ(result.errorString(), FailureText);
+    EXPECT_TRUE(
+        result.errorString().startsWith(FailureText + " The file \"" + target + "\" could not be created: "))
+        << result.errorString().toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(progress.calls().first(), "Show");
     EXPECT_EQ(progress.calls().last(), "Close");

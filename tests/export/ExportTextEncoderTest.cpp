@@ -34,3 +34,26 @@ TEST(ExportTextEncoder, WritesUtf8WithoutAByteOrderMark)
     EXPECT_EQ(encoder.encode(u"ß€😀"_qs), QByteArray("\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80"));
     EXPECT_EQ(encoder.encode(u"ß"_qs), QByteArray("\xC3\x9F")) << "no BOM on a later call either";
 }
+
+TEST(ExportTextEncoder, TellsWhichTextsLoseCharactersInCodePage1252)
+{
+    struct Case
+    {
+        QString text;
+        bool fits;
+        qsizetype replaced;
+    } cases[] = {
+        { u"äöüß € ?"_qs, true, 0 }, // a question mark of its own is no loss
+        { u"Rene\u0301"_qs, true, 0 }, // composes to é
+        { u"\u0141\u00F3d\u017A"_qs, false, 2 },
+        { u"😀"_qs, false, 1 },
+        { QString(), true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ExportTextEncoder::fitsCodePage1252(c.text), c.fits);
+        ExportTextEncoder encoder(ExportEncoding::WindowsLatin1);
+        encoder.encode(c.text);
+        EXPECT_EQ(encoder.replacedCount(), c.replaced);
+    }
+}

@@ -148,6 +148,46 @@ TEST(QuABExporter, EncodesHeadingAndRowsInTheChosenEncoding)
     }
 }
 
+TEST(QuABExporter, ComposesDecomposedLettersAndCountsTheContactsThatLostCharacters)
+{
+    // "e" + combining acute is one Latin-1 letter once composed; "Ł" and "Ω" have no place.
+    const QList<Contact> contacts = {
+        contact(u"Rene\u0301"_qs, QString(), QString()),
+        contact(u"\u0141ukasz"_qs, u"\u03A9"_qs, QString()),
+        contact(u"plain"_qs, QString(), QString()),
+        contact(QString(), QString(), u"?\u0144"_qs),
+    };
+    struct Case
+    {
+        ExportEncoding encoding;
+        QByteArray expected;
+        int replaced;
+        int first;
+    } cases[] = {
+        { ExportEncoding::WindowsLatin1,
+            Heading
+                + "\r\n\"Ren\xE9\",\"\",\"\",\r\n\"?ukasz\",\"?\",\"\",\r\n\"plain\",\"\",\"\",\r\n\"\",\"\","
+                  "\"??\",",
+            2, 1 },
+        { ExportEncoding::Utf8,
+            Heading
+                + "\r\n\"Ren\xC3\xA9\",\"\",\"\",\r\n\"\xC5\x81ukasz\",\"\xCE\xA9\",\"\",\r\n\"plain\",\"\","
+                  "\"\",\r\n\"\",\"\",\"?\xC5\x84\",",
+            0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.encoding));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        RecordingExportProgress progress;
+        const ExportResult result = ThreeColumnExporter().DoExport(contacts, &buffer, c.encoding, progress);
+        EXPECT_EQ(buffer.data(), c.expected);
+        EXPECT_EQ(result.writtenCount(), 4);
+        EXPECT_EQ(result.replacedCount(), c.replaced);
+        EXPECT_EQ(result.firstReplacedIndex(), c.first);
+    }
+}
+
 TEST(QuABExporter, ReportsProgressEveryThirtyContactsInBothPhases)
 {
     RecordingExportProgress progress;
@@ -185,11 +225,12 @@ TEST(QuABExporter, CancelKeepsWhatWasWrittenBeforeTheCheckThatSawIt)
         const char* name;
         int cancelFromCheck;
         QByteArray expected;
+        int written;
     } cases[] = {
-        { "preparing at 0", 1, Heading },
-        { "preparing at 30", 2, Heading + "\r\n" },
-        { "writing at 0", 5, Heading + "\r\n" },
-        { "writing at 60", 7, Heading + numberedRows(0, 60) + "\r\n" },
+        { "preparing at 0", 1, Heading, 0 },
+        { "preparing at 30", 2, Heading + "\r\n", 0 },
+        { "writing at 0", 5, Heading + "\r\n", 0 },
+        { "writing at 60", 7, Heading + numberedRows(0, 60) + "\r\n", 60 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +242,7 @@ TEST(QuABExporter, CancelKeepsWhatWasWrittenBeforeTheCheckThatSawIt)
             = ThreeColumnExporter().DoExport(numberedContacts(100), &buffer, ExportEncoding::Utf8, progress);
         EXPECT_EQ(result.status(), ExportResult::Status::Canceled);
         EXPECT_EQ(buffer.data(), c.expected);
+        EXPECT_EQ(result.writtenCount(), c.written);
         EXPECT_EQ(progress.calls().last(), u"Close"_qs);
     }
 }
