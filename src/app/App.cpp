@@ -12,6 +12,10 @@
 #include "importwindow/ImportWindow.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
+#include "support/AboutWindow.h"
+#include "support/KeepMeInformedWindow.h"
+#include "support/ProfileWindow.h"
+#include "support/TraceWindow.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -30,10 +34,10 @@ struct Binding
 
 // The fourteen menu commands, in the order they are bound.
 constexpr Binding kBindings[] = {
-    { "AppleAboutContaflux", &App::_AppleAboutContaflux_Action, false },
+    { "AppleAboutContaflux", &App::_AppleAboutContaflux_Action, true },
     { "FileNewImport", &App::_FileNewImport_Action, true },
-    { "HelpSystemProfile", &App::_HelpSystemProfile_Action, false },
-    { "HelpKeepmeInformed", &App::_HelpKeepmeInformed_Action, false },
+    { "HelpSystemProfile", &App::_HelpSystemProfile_Action, true },
+    { "HelpKeepmeInformed", &App::_HelpKeepmeInformed_Action, true },
     { "HelpABBrowserAccessWeb", &App::_HelpABBrowserAccessWeb_Action, true },
     { "HelpABIntranetSharingWeb", &App::_HelpABIntranetSharingWeb_Action, true },
     { "NewExportForWEB", &App::_NewExportForWEB_Action, false },
@@ -47,6 +51,14 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr int kLogoSize = 80;
+
+// Shows a window's shared instance (created on first use) and brings it to the front.
+void showInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 } // namespace
 
 App::App(QObject* parent)
@@ -58,6 +70,7 @@ App::App(QObject* parent)
 
 App::~App()
 {
+    TraceWindow::uninstallProblemReporter();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -77,6 +90,7 @@ void App::startUp()
         [](QWidget* window) { MenuBar1::instance().attachShortcuts(window); });
     Q_UNUSED(menuBar);
     QuTools::installFatalMessageBox();
+    TraceWindow::installAsProblemReporter();
     newImportWindow();
     QTimer::singleShot(0, this, &App::Event_Open);
 }
@@ -150,19 +164,25 @@ bool App::_HelpWebAnalytics_Action()
     return false;
 }
 
-// The windows these commands show are not part of this build; their items stay disabled.
 bool App::_AppleAboutContaflux_Action()
 {
+    showInFront(AboutWindow::instance());
     return false;
 }
+
 bool App::_HelpSystemProfile_Action()
 {
+    showInFront(ProfileWindow::instance());
     return false;
 }
+
 bool App::_HelpKeepmeInformed_Action()
 {
+    showInFront(KeepMeInformedWindow::instance());
     return false;
 }
+
+// The windows these commands show are not part of this build; their items stay disabled.
 bool App::_NewExportForWEB_Action()
 {
     return false;

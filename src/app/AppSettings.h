@@ -51,6 +51,17 @@ inline QString informationEmailAddress()
     return QStringLiteral("info@quintara.example.org");
 }
 
+/// The about box's two lines of the maker's notice and its two credits lines.
+inline QString aboutNotice()
+{
+    return QStringLiteral("Copyright \u00A9 2005-2026 Quintara.\nAll rights reserved.");
+}
+
+inline QString aboutCredits()
+{
+    return QStringLiteral("Built with the Qt toolkit.\nThanks to everyone who reported a problem.");
+}
+
 /// The host the update check asks for the current version description.
 inline QString updateCheckHost()
 {

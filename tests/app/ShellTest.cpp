@@ -93,10 +93,10 @@ TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
 {
     const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
         "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
-        "FileNewExport" };
+        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed" };
     const QStringList disabled { "FileNewImportfromDB", "NewExportAsCSV", "NewExportAcCSVforPlaxo",
         "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile",
-        "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion" };
+        "AppleCheckVersion" };
     for (const QString& name : enabled) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NE(MenuBar1::instance().item(name), nullptr);

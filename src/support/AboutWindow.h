@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+/// The about box: the product name, the installed version with its build number, the logo,
+/// the maker's notice and the credits. One shared instance; closing it discards it.
+class AboutWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The shared instance, created when there is none.
+    static AboutWindow* instance();
+
+    /// "v 1.1 [build 3]" for major 1, minor 1 and build 3; the bug-fix number is not shown.
+    static QString versionLine(int major, int minor, int build);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    AboutWindow();
+    void StaticText2_Open();
+    void Canvas1_Open();
+
+    QLabel* StaticText2 = nullptr;
+    QLabel* Canvas1 = nullptr;
+};
