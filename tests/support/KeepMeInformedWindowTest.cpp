@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -41,7 +42,12 @@ protected:
     }
     // What the preferences file holds now, read by a store of its own.
     static QString savedPosition() { return QuPreferences().GetProperty(kPositionKey).toText(); }
-    void waitForSave() { QTest::qWait(KeepMeInformedWindow::kSaveDelayMs + 200); }
+    static bool waitForSaved(const QString& position)
+    {
+        return QTest::qWaitFor([&position] { return savedPosition() == position; }, 5000);
+    }
+    // Long enough for a pending save to have happened.
+    static void waitOutTheSaveDelay() { QTest::qWait(KeepMeInformedWindow::kSaveDelayMs + 200); }
 
     template <class T> T* control(const char* name) const
     {
@@ -128,15 +134,25 @@ TEST_F(KeepMeInformedTest, SavesWhereAMoveEndsAndReopensThere)
     window->move(130, 95);
     // Nothing is written while the window is still moving.
     EXPECT_NE(savedPosition(), QStringLiteral("130,95"));
-    waitForSave();
-    EXPECT_EQ(savedPosition(), QStringLiteral("130,95"));
+    EXPECT_TRUE(waitForSaved(QStringLiteral("130,95"))) << savedPosition().toStdString();
+
+    // An outside property-list reader finds it under its key.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral(
+                "import plistlib, sys; print(plistlib.load(open(sys.argv[1], 'rb'))[sys.argv[2]])"),
+            QuPreferences::filePath(), kPositionKey });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput(), QByteArray("130,95\n"))
+        << python.readAllStandardError().toStdString();
 
     window->close();
     settleEvents();
     open();
     EXPECT_EQ(window->pos(), QPoint(130, 95));
     // Restoring is not a move of the user's: the saved value stays as it was.
-    waitForSave();
+    waitOutTheSaveDelay();
     EXPECT_EQ(savedPosition(), QStringLiteral("130,95"));
 }
 

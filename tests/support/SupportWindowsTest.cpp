@@ -165,6 +165,17 @@ TEST(AboutWindow, VersionLineShowsMajorMinorAndBuild)
         EXPECT_EQ(AboutWindow::versionLine(c.major, c.minor, c.build), QString::fromLatin1(c.line));
 }
 
+TEST(AboutWindow, WithoutTheLogoTheCanvasStaysEmpty)
+{
+    ASSERT_EQ(App::instance(), nullptr);
+    QPointer<AboutWindow> window = AboutWindow::instance();
+    EXPECT_TRUE(window->findChild<QLabel*>("Canvas1")->pixmap().isNull());
+    EXPECT_FALSE(window->findChild<QLabel*>("StaticText2")->text().isEmpty());
+    window->close();
+    settleEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(SupportCommands, ProfileShowsTheTextMadeWhenItOpenedAndSendsNothing)
 {
     const qsizetype linesBefore = log.lines().size();
