@@ -68,4 +68,11 @@ inline QString updateCheckHost()
     return QStringLiteral("www.quintara.example.org");
 }
 
+/// The version-description file the update check fetches. Over https, so that nobody on the
+/// way can change the version or the download addresses it names.
+inline QString updateCheckUrl()
+{
+    return QStringLiteral("https://") + updateCheckHost() + QStringLiteral("/downloads/Contaflux.plist");
+}
+
 } // namespace AppSettings

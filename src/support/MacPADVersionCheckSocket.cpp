@@ -1,0 +1,167 @@
+#include "MacPADVersionCheckSocket.h"
+
+#include "VersionComparison.h"
+#include "VersionFileReader.h"
+#include "app/AppVersion.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+// QNetworkAccessManager turns an HTTP error status into a reply error of these ranges; the
+// answer itself (status and body) still arrived and is read like any other page.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
+
+MacPADVersionCheckSocket::MacPADVersionCheckSocket(QObject* parent)
+    : QObject(parent)
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &MacPADVersionCheckSocket::timedOut);
+}
+
+MacPADVersionCheckSocket::~MacPADVersionCheckSocket()
+{
+    Close();
+}
+
+void MacPADVersionCheckSocket::CheckVersion(const QString& url, const QString& currentVersion)
+{
+    Close();
+    pCurrentVersion = currentVersion.toLower();
+    pNewVersion.clear();
+    pReleaseNotes.clear();
+    pErrorMessage.clear();
+    if (url.isEmpty()) {
+        returnError(1, QStringLiteral("URL was not given"));
+        return;
+    }
+    if (currentVersion.isEmpty()) {
+        returnError(1, QStringLiteral("Current version was not given"));
+        return;
+    }
+
+    // Made at the first check, so that nothing touches the network before the user asks.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request { QUrl(url) };
+    // The request says which program asks and nothing about the machine: Qt would otherwise
+    // send the system's languages.
+    request.setHeader(
+        QNetworkRequest::UserAgentHeader, QStringLiteral("Contaflux/") + AppVersion::ShortVersion());
+    request.setRawHeader("Accept-Language", "en");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+
+    m_body.clear();
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &MacPADVersionCheckSocket::readBody);
+    connect(m_reply, &QNetworkReply::finished, this, &MacPADVersionCheckSocket::replyFinished);
+    m_deadline.start(m_timeout);
+}
+
+QString MacPADVersionCheckSocket::DownloadURL(int index) const
+{
+    if (index < 0 || index >= pDownloadURLs.size())
+        return QString();
+    return pDownloadURLs[index];
+}
+
+void MacPADVersionCheckSocket::readBody()
+{
+    if (!m_reply)
+        return;
+    m_body += m_reply->read(kMaximumBodySize + 1 - m_body.size());
+    if (m_body.size() <= kMaximumBodySize)
+        return;
+    // A version file is a few kilobytes; whatever a server sends beyond the cap is not read.
+    m_body.truncate(kMaximumBodySize);
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray content = m_body;
+    Close();
+    PageReceived(status.toInt(), content);
+}
+
+void MacPADVersionCheckSocket::replyFinished()
+{
+    if (!m_reply)
+        return;
+    readBody();
+    if (!m_reply)
+        return; // the cap ended the check
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray content = m_body;
+    Close();
+    // The HTTP status comes first; without one, or when the transfer itself broke off, no
+    // page arrived at all.
+    if (status.isValid() && status.toInt() == 404)
+        PageReceived(404, content);
+    else if (status.isValid() && (error == QNetworkReply::NoError || isHttpStatusError(error)))
+        PageReceived(status.toInt(), content);
+    else
+        Error(error == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : error);
+}
+
+void MacPADVersionCheckSocket::timedOut()
+{
+    if (!m_reply)
+        return;
+    Close();
+    Error(QNetworkReply::TimeoutError);
+}
+
+void MacPADVersionCheckSocket::PageReceived(int httpStatus, const QByteArray& content)
+{
+    if (httpStatus == 404) {
+        returnError(3, QStringLiteral("404 error returned from server"));
+        return;
+    }
+    const VersionFileReadResult read = VersionFileReader::read(content);
+    if (!read.ok()) {
+        returnError(read.status, read.message);
+        return;
+    }
+    pNewVersion = read.file.newVersion;
+    pReleaseNotes = read.file.releaseNotes;
+    pProductPageURL = read.file.productPageURL;
+    pDownloadURLs = read.file.downloadURLs;
+    if (VersionComparison::compareVersion(pNewVersion, pCurrentVersion))
+        returnError(5, QStringLiteral("New version found"));
+    else
+        returnError(0, QStringLiteral("No new version"));
+}
+
+void MacPADVersionCheckSocket::Error(int code)
+{
+    returnError(2, QStringLiteral("Socket error ") + QString::number(code));
+}
+
+void MacPADVersionCheckSocket::returnError(int status, const QString& message)
+{
+    pErrorMessage = message;
+    Close();
+    emit Finished(status);
+}
+
+void MacPADVersionCheckSocket::Close()
+{
+    m_deadline.stop();
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    // Disconnect first: abort() reports synchronously, and a dropped request has no outcome.
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
