@@ -13,6 +13,7 @@
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 #include "support/AboutWindow.h"
+#include "support/CheckVersionWindow.h"
 #include "support/KeepMeInformedWindow.h"
 #include "support/ProfileWindow.h"
 #include "support/TraceWindow.h"
@@ -44,7 +45,7 @@ constexpr Binding kBindings[] = {
     { "NewExportAsCSVforGMX", &App::_NewExportAsCSVforGMX_Action, false },
     { "NewExportAsExcelFile", &App::_NewExportAsExcelFile_Action, false },
     { "NewExportAcCSVforPlaxo", &App::_NewExportAcCSVforPlaxo_Action, false },
-    { "AppleCheckVersion", &App::_AppleCheckVersion_Action, false },
+    { "AppleCheckVersion", &App::_AppleCheckVersion_Action, true },
     { "NewExportAsCSV", &App::_NewExportAsCSV_Action, false },
     { "NewExportAsTSVforYahooMail", &App::_NewExportAsTSVforYahooMail_Action, false },
     { "HelpWebAnalytics", &App::_HelpWebAnalytics_Action, true },
@@ -201,6 +202,7 @@ bool App::_NewExportAcCSVforPlaxo_Action()
 }
 bool App::_AppleCheckVersion_Action()
 {
+    CheckVersionWindow::ShowInstance();
     return false;
 }
 bool App::_NewExportAsCSV_Action()

@@ -8,6 +8,8 @@
 #include "app/QuPreferences.h"
 #include "app/QuStandardEvent.h"
 #include "importwindow/ImportWindow.h"
+#include "support/CheckVersionWindow.h"
+#include "support/MacPADVersionCheckSocket.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,10 +95,9 @@ TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
 {
     const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
         "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
-        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed" };
+        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion" };
     const QStringList disabled { "FileNewImportfromDB", "NewExportAsCSV", "NewExportAcCSVforPlaxo",
-        "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile",
-        "AppleCheckVersion" };
+        "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
     for (const QString& name : enabled) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NE(MenuBar1::instance().item(name), nullptr);
@@ -291,4 +292,30 @@ TEST(ShellDeathTest, AnErrorEscapingAnEventHandlerEndsWithAMessageAndACleanExit)
             std::_Exit(code == 1 ? 42 : 43);
         },
         ::testing::ExitedWithCode(42), "unexpected error stopped Contaflux:\n\nboom");
+}
+
+TEST_F(Shell, FindUpdateShowsTheOneUpdateWindowAndAFreshOneAfterClosing)
+{
+    auto updateWindows = [] {
+        QList<CheckVersionWindow*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<CheckVersionWindow*>(widget); window && window->isVisible())
+                windows.append(window);
+        }
+        return windows;
+    };
+    QAction* findUpdate = MenuBar1::instance().item("AppleCheckVersion");
+    EXPECT_TRUE(updateWindows().isEmpty());
+    findUpdate->trigger();
+    findUpdate->trigger();
+    const QList<CheckVersionWindow*> first = updateWindows();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_FALSE(first.first()->socket().isRunning());
+
+    QPointer<CheckVersionWindow> closed = first.first();
+    closed->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    findUpdate->trigger();
+    EXPECT_EQ(updateWindows().size(), 1);
 }

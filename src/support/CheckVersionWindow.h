@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class SpinningArrows;
+class ElidingLabel;
+class MacPADVersionCheckSocket;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/// The "Find Update" window: shows the installed version, checks for a newer one when the
+/// user presses "Check" (never by itself) and shows the outcome, with buttons that open the
+/// download address and the product page the version file names.
+class CheckVersionWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// versionFileAddress: where the version-description file is fetched from.
+    explicit CheckVersionWindow(const QString& versionFileAddress, QWidget* parent = nullptr);
+
+    /// The "Find Update..." command: shows the single instance, made on first use and again
+    /// after it was closed, with the address from the settings.
+    static CheckVersionWindow* ShowInstance();
+
+    MacPADVersionCheckSocket& socket() { return *versionSocket; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void versionSocket_Finished(int status);
+    void PushButton1_Action();
+    void VersionField_Open();
+    void OpenDownloadButton_Action();
+    void OpenInfoPageButton_Action();
+    void fitVersionField();
+    /// Return and Enter press the enabled button flagged as default.
+    void pressDefaultButton();
+
+    QString m_versionFileAddress;
+
+    MacPADVersionCheckSocket* versionSocket;
+    QPlainTextEdit* ReleaseNotesField;
+    QPushButton* PushButton1;
+    SpinningArrows* ProgressIndicator;
+    QLineEdit* productURLText;
+    QLineEdit* downloadURLText;
+    QLineEdit* VersionText;
+    QLabel* VersionField;
+    ElidingLabel* MessageField;
+    QPushButton* OpenDownloadButton;
+    QPushButton* OpenInfoPageButton;
+};
