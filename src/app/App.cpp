@@ -16,6 +16,7 @@
 #include "support/CheckVersionWindow.h"
 #include "support/KeepMeInformedWindow.h"
 #include "support/ProfileWindow.h"
+#include "support/SupportWindowLayout.h"
 #include "support/TraceWindow.h"
 
 #include <QApplication>
@@ -52,14 +53,6 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr int kLogoSize = 80;
-
-// Shows a window's shared instance (created on first use) and brings it to the front.
-void showInFront(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 } // namespace
 
 App::App(QObject* parent)
@@ -167,19 +160,19 @@ bool App::_HelpWebAnalytics_Action()
 
 bool App::_AppleAboutContaflux_Action()
 {
-    showInFront(AboutWindow::instance());
+    SupportWindowLayout::bringToFront(AboutWindow::instance());
     return false;
 }
 
 bool App::_HelpSystemProfile_Action()
 {
-    showInFront(ProfileWindow::instance());
+    SupportWindowLayout::bringToFront(ProfileWindow::instance());
     return false;
 }
 
 bool App::_HelpKeepmeInformed_Action()
 {
-    showInFront(KeepMeInformedWindow::instance());
+    SupportWindowLayout::bringToFront(KeepMeInformedWindow::instance());
     return false;
 }
 

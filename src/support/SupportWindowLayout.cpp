@@ -108,6 +108,14 @@ void prepareWindow(QWidget* window, const char* objectName, const QString& title
     LaidOutFont::apply(window);
 }
 
+void bringToFront(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QHash<QString, QWidget*> build(QWidget* window, const QList<Control>& controls)
 {
     auto* follower = new EdgeFollower(window, window->size());

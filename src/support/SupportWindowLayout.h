@@ -63,6 +63,9 @@ struct Control
 /// closes.
 void prepareWindow(QWidget* window, const char* objectName, const QString& title, QSize size);
 
+/// Shows the window, also when it was minimised, and brings it to the front.
+void bringToFront(QWidget* window);
+
 /// Makes the controls in table order as children of the window (which has its laid-out font
 /// and size already) and keeps them on their edges as the window is resized. Returns them
 /// by name.

@@ -130,9 +130,7 @@ void TraceWindow::ShowError(const QString& reason, const QString& explanation)
     SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Reason ") + ReasonField->text());
     SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Explanation ") + ExplanationField->text());
     SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Trace ") + TraceField->toPlainText());
-    show();
-    raise();
-    activateWindow();
+    bringToFront(this);
 }
 
 void TraceWindow::ShowError(const QString& text)

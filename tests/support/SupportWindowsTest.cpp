@@ -78,9 +78,11 @@ template <class W> void expectOneSharedInstancePerOpening(const char* item)
     ASSERT_NE(qobject_cast<W*>(first.data()), nullptr);
     EXPECT_TRUE(first->isVisible());
 
+    first->showMinimized();
     MenuBar1::instance().item(QLatin1String(item))->trigger();
     settleEvents();
     EXPECT_EQ(QApplication::activeWindow(), first.data());
+    EXPECT_FALSE(first->isMinimized());
 
     first->close();
     settleEvents();
