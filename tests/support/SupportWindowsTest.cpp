@@ -8,6 +8,7 @@
 #include "app/MenuBar1.h"
 #include "app/ProblemReporter.h"
 #include "support/AboutWindow.h"
+#include "support/CheckVersionWindow.h"
 #include "support/KeepMeInformedWindow.h"
 #include "support/ProfileWindow.h"
 #include "support/TraceWindow.h"
@@ -150,6 +151,23 @@ TEST_F(SupportCommands, AboutShowsTheVersionLineAndTheEnlargedLogo)
     EXPECT_EQ(window->findChild<QLabel*>("Canvas1")->geometry(), QRect(108, 10, 185, 146));
     EXPECT_EQ(window->findChild<QLabel*>("StaticText2")->geometry(), versionPlace);
     EXPECT_EQ(window->findChild<QLabel*>("Canvas1")->pixmap().size(), QSize(85, 85));
+}
+
+TEST_F(SupportCommands, AboutAndFindUpdateShowTheSameInstalledVersion)
+{
+    trigger("AppleAboutContaflux");
+    trigger("AppleCheckVersion");
+    ASSERT_NE(only<AboutWindow>(), nullptr);
+    ASSERT_NE(only<CheckVersionWindow>(), nullptr);
+    const QString about = only<AboutWindow>()->findChild<QLabel*>("StaticText2")->text();
+    const QString update = only<CheckVersionWindow>()->findChild<QLabel*>("VersionField")->text();
+    // "v 1.0 [build 1]" beside "1.0.0": the same major and minor number, the about box's build
+    // number instead of the update window's bug-fix number.
+    const QStringList parts = update.split(QLatin1Char('.'));
+    ASSERT_EQ(parts.size(), 3) << update.toStdString();
+    EXPECT_EQ(
+        about, QStringLiteral("v %1.%2 [build %3]").arg(parts[0], parts[1]).arg(CONTAFLUX_BUILD_NUMBER));
+    EXPECT_EQ(parts[2].toInt(), CONTAFLUX_VERSION_PATCH);
 }
 
 TEST(AboutWindow, VersionLineShowsMajorMinorAndBuild)
