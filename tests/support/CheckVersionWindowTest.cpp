@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kWaitMs = 20000;
+// Long enough for any answer on a busy machine; a silent server gets a short one.
+constexpr std::chrono::milliseconds kPatient = 10s;
 
 class CheckVersionWindowTest : public ::testing::Test
 {
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         window = new CheckVersionWindow(server.url());
-        window->socket().setTimeout(300ms);
+        window->socket().setTimeout(kPatient);
         window->show();
         check = child<QPushButton>("PushButton1");
         download = child<QPushButton>("OpenDownloadButton");
@@ -125,6 +127,7 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
         const char* version;
         const char* notes;
         bool buttons;
+        std::chrono::milliseconds timeout = kPatient;
     } cases[] = {
         { "failure before any file", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, "Socket error 2",
             "", "", false },
@@ -147,7 +150,7 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
             [](CannedHttpServer& s) { s.answer(200, "OK", "<?xml?><key>productVersion</key><string>3"); },
             "The closing tag for the version string was not found", "", "", true },
         { "closed", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, "Socket error 2", "", "", true },
-        { "silence", [](CannedHttpServer& s) { s.stayQuiet(); }, "Socket error 4", "", "", true },
+        { "silence", [](CannedHttpServer& s) { s.stayQuiet(); }, "Socket error 4", "", "", true, 200ms },
         { "20 MB body",
             [](CannedHttpServer& s) {
                 QByteArray body = versionFile("4.0");
@@ -159,6 +162,7 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.serve(server);
+        window->socket().setTimeout(c.timeout);
         ASSERT_TRUE(pressCheck());
         EXPECT_EQ(message->fullText(), QString::fromUtf8(c.message));
         EXPECT_EQ(newestVersion->text(), QString::fromUtf8(c.version));
@@ -240,13 +244,14 @@ TEST_F(CheckVersionWindowTest, ShowsServerTextAsPlainText)
 TEST_F(CheckVersionWindowTest, ACheckPressedWhileOneRunsReplacesIt)
 {
     server.stayQuiet();
+    window->socket().setTimeout(1s);
     QSignalSpy finished(&window->socket(), &MacPADVersionCheckSocket::Finished);
     check->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestHeads().size() == 1; }, kWaitMs));
     server.answer(200, "OK", versionFile("2.0"));
     check->click();
     ASSERT_TRUE(finished.wait(kWaitMs));
-    QTest::qWait(400); // past the first check's time-out
+    QTest::qWait(1100); // past the first check's time-out
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(message->fullText(), "New version found");
     EXPECT_FALSE(busy->isVisible());
