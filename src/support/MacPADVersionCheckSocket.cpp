@@ -11,12 +11,12 @@
 
 namespace {
 
-// QNetworkAccessManager turns an HTTP error status into a reply error of these ranges; the
-// answer itself (status and body) still arrived and is read like any other page.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
+// Errors of the network layer: the connection failed or broke off, so whatever status line
+// came first, the answer is not whole. Qt reports an HTTP error status (400, 404, 500 ...) with
+// codes of other ranges; such an answer arrived and is read like any other page.
+bool transferBrokeOff(QNetworkReply::NetworkError error)
 {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void MacPADVersionCheckSocket::replyFinished()
     // page arrived at all.
     if (status.isValid() && status.toInt() == 404)
         PageReceived(404, content);
-    else if (status.isValid() && (error == QNetworkReply::NoError || isHttpStatusError(error)))
+    else if (status.isValid() && !transferBrokeOff(error))
         PageReceived(status.toInt(), content);
     else
         Error(error == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : error);
