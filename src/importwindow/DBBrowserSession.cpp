@@ -1,0 +1,279 @@
+#include "DBBrowserSession.h"
+
+#include "DBBrowserConnection.h"
+#include "DBBrowserText.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+/// Each kind of request counts up; a task whose number is no longer the latest stops at its
+/// next row. Written on the GUI thread, read by the worker.
+struct DBBrowserSession::Generations
+{
+    std::atomic<int> connection { 0 };
+    std::atomic<int> table { 0 };
+    std::atomic<int> handOver { 0 };
+};
+
+namespace {
+
+std::atomic<int> g_runningWorkers { 0 };
+
+// A worker still blocked in the client when its session went is left to end by itself. The
+// threads still running at the application's end are waited for there, so none is cut off
+// inside the client library; the time-outs bound that wait.
+QMutex g_orphansMutex;
+QList<QPointer<QThread>> g_orphans;
+
+void waitForOrphans()
+{
+    QList<QPointer<QThread>> orphans;
+    {
+        QMutexLocker lock(&g_orphansMutex);
+        orphans.swap(g_orphans);
+    }
+    for (const QPointer<QThread>& thread : orphans) {
+        if (thread) {
+            thread->wait();
+            delete thread.data();
+        }
+    }
+}
+
+void adoptOrphan(QThread* thread)
+{
+    static const bool registered = [] {
+        qAddPostRoutine(waitForOrphans);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QMutexLocker lock(&g_orphansMutex);
+    g_orphans.append(thread);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+}
+
+} // namespace
+
+/// Runs the requests on the worker thread, one after the other, on one connection.
+class DBBrowserSession::Worker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Worker(std::shared_ptr<Generations> generations)
+        : m_generations(std::move(generations))
+    { }
+
+    void openConnection(int generation, const DBConnectionSettings& settings)
+    {
+        if (generation != m_generations->connection)
+            return;
+        m_connection = std::make_unique<DBBrowserConnection>();
+        const QString error = m_connection->open(settings);
+        if (!error.isEmpty()) {
+            m_connection.reset();
+            emit connectFailed(generation, error);
+            return;
+        }
+        emit connected(generation);
+        DBListing tables;
+        if (const std::optional<QStringList> names = m_connection->tableNames()) {
+            tables.ok = true;
+            tables.items = *names;
+        }
+        emit tablesListed(generation, tables);
+    }
+
+    void readTable(int generation, const QString& table)
+    {
+        if (generation != m_generations->table)
+            return;
+        DBListing fieldRows;
+        if (const auto fields = m_connection ? m_connection->fields(table) : std::nullopt) {
+            fieldRows.ok = true;
+            for (const DBField& field : *fields)
+                fieldRows.items.append(DBBrowserText::fieldText(field.name, field.type));
+        }
+        emit fieldsRead(generation, fieldRows);
+        if (!fieldRows.ok)
+            return;
+
+        DBListing rowTexts;
+        bool canceled = false;
+        const auto columns = m_connection->selectAll(
+            table,
+            [&](const QStringList& values) {
+                if (m_generations->table != generation) {
+                    canceled = true;
+                    return false;
+                }
+                rowTexts.items.append(DBBrowserText::rowText(values));
+                return true;
+            },
+            &rowTexts.error);
+        if (canceled)
+            return;
+        rowTexts.ok = columns.has_value();
+        emit rowsRead(generation, rowTexts);
+    }
+
+    void readForHandOver(int generation, const QString& table)
+    {
+        if (generation != m_generations->handOver)
+            return;
+        DBHandOver rows;
+        rows.table = table;
+        if (!m_connection) {
+            rows.error = QStringLiteral("Not connected.");
+            emit handOverRead(generation, rows);
+            return;
+        }
+        bool canceled = false;
+        const auto columns = m_connection->selectAll(
+            table,
+            [&](const QStringList& values) {
+                if (m_generations->handOver != generation) {
+                    canceled = true;
+                    return false;
+                }
+                auto record = QuStringListRef::create();
+                record->AppendAll(values);
+                rows.records.append(record);
+                return true;
+            },
+            &rows.error);
+        if (canceled)
+            return;
+        rows.ok = columns.has_value();
+        // The headings name the columns of the first row, so a table without rows has none.
+        if (rows.ok && !rows.records.isEmpty()) {
+            rows.header = QuStringListRef::create();
+            rows.header->AppendAll(*columns);
+        }
+        emit handOverRead(generation, rows);
+    }
+
+    void closeConnection() { m_connection.reset(); }
+
+signals:
+    void connected(int generation);
+    void connectFailed(int generation, const QString& error);
+    void tablesListed(int generation, const DBListing& tables);
+    void fieldsRead(int generation, const DBListing& fieldRows);
+    void rowsRead(int generation, const DBListing& rowTexts);
+    void handOverRead(int generation, const DBHandOver& rows);
+
+private:
+    std::shared_ptr<Generations> m_generations;
+    std::unique_ptr<DBBrowserConnection> m_connection;
+};
+
+DBBrowserSession::DBBrowserSession(QObject* parent)
+    : QObject(parent)
+    , m_generations(std::make_shared<Generations>())
+{
+    qRegisterMetaType<DBListing>();
+    qRegisterMetaType<DBHandOver>();
+
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("DBBrowserSession"));
+    m_worker = new Worker(m_generations);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(
+        m_thread, &QThread::started, m_thread, [] { ++g_runningWorkers; }, Qt::DirectConnection);
+    connect(
+        m_thread, &QThread::finished, m_thread, [] { --g_runningWorkers; }, Qt::DirectConnection);
+
+    // Answers count only while they answer the latest request of their kind.
+    const auto connection = [this](int generation) { return generation == m_generations->connection; };
+    connect(m_worker, &Worker::connected, this, [this, connection](int generation) {
+        if (connection(generation))
+            emit connected();
+    });
+    connect(m_worker, &Worker::connectFailed, this, [this, connection](int generation, const QString& error) {
+        if (connection(generation))
+            emit connectFailed(error);
+    });
+    connect(
+        m_worker, &Worker::tablesListed, this, [this, connection](int generation, const DBListing& tables) {
+            if (connection(generation))
+                emit tablesListed(tables);
+        });
+    connect(m_worker, &Worker::fieldsRead, this, [this](int generation, const DBListing& fieldRows) {
+        if (generation == m_generations->table)
+            emit fieldsRead(fieldRows);
+    });
+    connect(m_worker, &Worker::rowsRead, this, [this](int generation, const DBListing& rowTexts) {
+        if (generation == m_generations->table)
+            emit rowsRead(rowTexts);
+    });
+    connect(m_worker, &Worker::handOverRead, this, [this](int generation, const DBHandOver& rows) {
+        if (generation == m_generations->handOver)
+            emit handOverRead(rows);
+    });
+    m_thread->start();
+}
+
+DBBrowserSession::~DBBrowserSession()
+{
+    disconnectFromServer();
+    m_thread->quit();
+    // Usually the worker is idle or stops at its next row; a client call that blocks on the
+    // network is not waited for.
+    if (m_thread->wait(QDeadlineTimer(100))) {
+        delete m_thread;
+        return;
+    }
+    adoptOrphan(m_thread);
+}
+
+void DBBrowserSession::connectToServer(const DBConnectionSettings& settings)
+{
+    disconnectFromServer();
+    const int generation = m_generations->connection;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, generation, settings] { worker->openConnection(generation, settings); },
+        Qt::QueuedConnection);
+}
+
+void DBBrowserSession::readTable(const QString& table)
+{
+    const int generation = ++m_generations->table;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, generation, table] { worker->readTable(generation, table); },
+        Qt::QueuedConnection);
+}
+
+void DBBrowserSession::cancelTableRead()
+{
+    ++m_generations->table;
+}
+
+void DBBrowserSession::readForHandOver(const QString& table)
+{
+    const int generation = ++m_generations->handOver;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, generation, table] { worker->readForHandOver(generation, table); },
+        Qt::QueuedConnection);
+}
+
+void DBBrowserSession::disconnectFromServer()
+{
+    ++m_generations->connection;
+    ++m_generations->table;
+    ++m_generations->handOver;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->closeConnection(); }, Qt::QueuedConnection);
+}
+
+int DBBrowserSession::runningWorkers()
+{
+    return g_runningWorkers;
+}
+
+#include "DBBrowserSession.moc"

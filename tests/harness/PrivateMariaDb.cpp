@@ -1,0 +1,132 @@
+#include "PrivateMariaDb.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QThread>
+
+namespace {
+const QString kInstallDb = QStringLiteral("/usr/bin/mariadb-install-db");
+const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
+const QString kClient = QStringLiteral("/usr/bin/mariadb");
+constexpr int kInstallTimeoutMs = 120000;
+constexpr int kReadyTimeoutMs = 60000;
+constexpr int kStopTimeoutMs = 20000;
+} // namespace
+
+PrivateMariaDb::~PrivateMariaDb()
+{
+    stop();
+}
+
+int PrivateMariaDb::freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool PrivateMariaDb::runTool(
+    const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted(timeoutMs)) {
+        m_error = program + QStringLiteral(": ") + tool.errorString();
+        return false;
+    }
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        m_error = program + QStringLiteral(" did not finish in time");
+        return false;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        m_error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool PrivateMariaDb::start()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    // Speed over durability: the data lives as long as the test.
+    const QStringList fast { QStringLiteral("--innodb-flush-method=nosync"),
+        QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--skip-name-resolve") };
+    if (!runTool(kInstallDb,
+            QStringList { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
+                QStringLiteral("--user=root") }
+                + fast,
+            {}, kInstallTimeoutMs))
+        return false;
+
+    m_port = freePort();
+    if (m_port == 0) {
+        m_error = QStringLiteral("no free port");
+        return false;
+    }
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.start(kServer,
+        QStringList { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("sock")),
+            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
+            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+            QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(m_port),
+            QStringLiteral("--user=root") }
+            + fast);
+    if (!m_server.waitForStarted(kReadyTimeoutMs)) {
+        m_error = kServer + QStringLiteral(": ") + m_server.errorString();
+        return false;
+    }
+    return waitUntilReady();
+}
+
+bool PrivateMariaDb::waitUntilReady()
+{
+    const QDeadlineTimer deadline(kReadyTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (m_server.state() != QProcess::Running) {
+            QFile log(m_dir.filePath(QStringLiteral("error.log")));
+            log.open(QIODevice::ReadOnly);
+            m_error
+                = QStringLiteral("the server ended: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+            return false;
+        }
+        if (run("SELECT 1;"))
+            return true;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("the server was not ready in time");
+    return false;
+}
+
+bool PrivateMariaDb::run(const QByteArray& sql)
+{
+    return runTool(kClient,
+        { QStringLiteral("--no-defaults"),
+            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("sock")),
+            QStringLiteral("--user=root"), QStringLiteral("--default-character-set=utf8mb4") },
+        sql, kReadyTimeoutMs);
+}
+
+void PrivateMariaDb::stop()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate(); // SIGTERM to the server's PID: a clean shut-down
+    if (!m_server.waitForFinished(kStopTimeoutMs)) {
+        m_server.kill();
+        m_server.waitForFinished(kStopTimeoutMs);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+/// A MariaDB server of a test's own: a fresh data folder in a temporary folder, listening on
+/// loopback only, on a free port, with bounded waits; stopped by its PID. The root account
+/// (no password) is reached through the server's socket in that folder only.
+class PrivateMariaDb
+{
+public:
+    PrivateMariaDb() = default;
+    ~PrivateMariaDb();
+    PrivateMariaDb(const PrivateMariaDb&) = delete;
+    PrivateMariaDb& operator=(const PrivateMariaDb&) = delete;
+
+    /// Installs the system tables and starts the server; false (see error()) on failure.
+    bool start();
+    /// Stops the server: SIGTERM to its PID, SIGKILL when it does not end in time.
+    void stop();
+
+    int port() const { return m_port; }
+    QString error() const { return m_error; }
+
+    /// Runs SQL as root through the MariaDB client; false (see error()) on failure.
+    bool run(const QByteArray& sql);
+
+    /// A loopback port nothing listens on at the moment of the call.
+    static int freePort();
+
+private:
+    bool runTool(
+        const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs);
+    bool waitUntilReady();
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+    QString m_error;
+};
