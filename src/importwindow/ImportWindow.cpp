@@ -7,6 +7,7 @@
 #include "import/ImportEngineWindows.h"
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
+#include "importwindow/DBMySQLBrowser.h"
 #include "importwindow/FileDropButton.h"
 #include "importwindow/ImportWindowLayout.h"
 #include "importwindow/TabPageGeometry.h"
@@ -367,6 +368,7 @@ void ImportWindow::bindEvents()
     auto* chooseFolder = control<FileDropButton>("BevelButton2");
     connect(chooseFolder, &QPushButton::clicked, this, &ImportWindow::BevelButton2_Action);
     connect(chooseFolder, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton2_DropObject);
+    connect(control<QPushButton>("BevelButton3"), &QPushButton::clicked, this, &ImportWindow::BevelButton3_Action);
 
     // The engine reports back by signals only; its GUI side shows its progress and messages.
     myEngineWindows = new ImportEngineWindows(&myABImporter, this);
@@ -459,6 +461,16 @@ QString droppedItem(const QList<QUrl>& urls, bool wantFolder)
 }
 
 } // namespace
+
+void ImportWindow::BevelButton3_Action()
+{
+    // One browser serves every import window; it feeds the engine of the one that asked last.
+    DBMySQLBrowser* browser = DBMySQLBrowser::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+    browser->SetABImporter(&myABImporter);
+}
 
 void ImportWindow::BevelButton1_DropObject(const QList<QUrl>& urls)
 {

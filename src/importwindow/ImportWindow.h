@@ -107,6 +107,7 @@ private:
     void BevelButton2_DropObject(const QList<QUrl>& urls);
     void BevelButton2_Open();
     void BevelButton2_Action();
+    void BevelButton3_Action();
     void TextEncodingPopupMenu_Open();
     void SeparatorPopupMenu_Open();
     void EnclosingPopupMenu_Open();

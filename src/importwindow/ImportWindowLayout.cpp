@@ -113,9 +113,7 @@ void addDataSource(QList<Control>& c)
       << single(135, Kind::Separator, "Separator5", kDataSource, { 48, 269, 587, 4 })
       << single(126, Kind::StaticText, "StaticText37", kDataSource, { 50, 293, 274, 20 },
              "Import from database", Bold)
-      // The database browser is not part of the program yet: its button waits disabled.
-      << single(134, Kind::BevelButton, "BevelButton3", kDataSource, { 514, 293, 116, 22 }, "Choose DB...",
-             Disabled)
+      << single(134, Kind::BevelButton, "BevelButton3", kDataSource, { 514, 293, 116, 22 }, "Choose DB...")
       << single(48, Kind::StaticText, "StaticText5", kDataSource, { 48, 325, 582, 70 },
              "Currently supports MySQL. \n\nOther database systems like FileMaker, MS SQL Server, Oracle "
              "and SQLite sources will be part of the next updates.",

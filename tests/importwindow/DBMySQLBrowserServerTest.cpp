@@ -1,0 +1,486 @@
+// The database browser against a private MariaDB server. Every case of this program shares
+// one server, started once (see ServerEnvironment), so ctest runs the program as one test.
+
+#include "ImportWindowFixture.h"
+#include "PrivateMariaDb.h"
+#include "importwindow/DBBrowserConnection.h"
+#include "importwindow/DBBrowserSession.h"
+#include "importwindow/DBBrowserText.h"
+#include "importwindow/DBMySQLBrowser.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("browser");
+const QString kPassword = QStringLiteral("pw-Zq7#unique");
+const QString kDatabase = QStringLiteral("contacts");
+const QString kAwkward = QStringLiteral("we`ird name.tbl");
+
+// Non-ASCII text, NULLs, empty strings and a quote; an empty table; a name with a backquote,
+// a space and a dot; a name that is a reserved word.
+const QByteArray kSeed = R"sql(
+CREATE DATABASE contacts CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER 'browser'@'%' IDENTIFIED BY 'pw-Zq7#unique';
+GRANT SELECT, SHOW VIEW ON contacts.* TO 'browser'@'%';
+USE contacts;
+CREATE TABLE people (id INT PRIMARY KEY, first VARCHAR(40), last VARCHAR(40), note TEXT);
+INSERT INTO people VALUES
+  (1, 'Jörg', 'O''Brien', 'ä'),
+  (2, '山田', '太郎', NULL),
+  (3, '', 'Smile 😀', ''),
+  (4, NULL, 'x', 'y');
+CREATE TABLE empty_one (a INT, b VARCHAR(10));
+CREATE TABLE `we``ird name.tbl` (first VARCHAR(40), last VARCHAR(40), email VARCHAR(80), phone VARCHAR(40));
+INSERT INTO `we``ird name.tbl` VALUES
+  ('Ann', 'O''Brien', 'ann@example.org', '555-0100'),
+  ('Ätna', '山田', 'yamada@example.org', NULL),
+  ('Eve', '', 'eve@example.org', '😀');
+CREATE TABLE `select` (`from` VARCHAR(10));
+INSERT INTO `select` VALUES ('one');
+)sql";
+
+PrivateMariaDb* g_server = nullptr;
+
+class ServerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        g_server = new PrivateMariaDb;
+        ASSERT_TRUE(g_server->start()) << g_server->error().toStdString();
+        ASSERT_TRUE(g_server->run(kSeed)) << g_server->error().toStdString();
+    }
+    void TearDown() override
+    {
+        delete g_server;
+        g_server = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+DBConnectionSettings serverSettings()
+{
+    DBConnectionSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = g_server->port();
+    settings.userName = kUser;
+    settings.password = kPassword;
+    settings.databaseName = kDatabase;
+    return settings;
+}
+
+} // namespace
+
+// --- The connection on its own ------------------------------------------------------------------
+
+class DBBrowserConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_server);
+        ASSERT_EQ(connection.open(serverSettings()), QString());
+    }
+    DBBrowserConnection connection;
+};
+
+TEST_F(DBBrowserConnectionTest, ListsEveryTableAndDescribesAwkwardNames)
+{
+    const std::optional<QStringList> tables = connection.tableNames();
+    ASSERT_TRUE(tables.has_value());
+    EXPECT_EQ(QSet<QString>(tables->begin(), tables->end()),
+        (QSet<QString> { "empty_one", "people", "select", kAwkward }));
+
+    const std::optional<QList<DBField>> fields = connection.fields(kAwkward);
+    ASSERT_TRUE(fields.has_value());
+    ASSERT_EQ(fields->size(), 4);
+    EXPECT_EQ(fields->at(2).name, QStringLiteral("email"));
+    EXPECT_EQ(fields->at(2).type, QStringLiteral("varchar(80)"));
+    const auto reserved = connection.fields(QStringLiteral("select"));
+    ASSERT_TRUE(reserved.has_value());
+    EXPECT_EQ(reserved->at(0).name, QStringLiteral("from"));
+}
+
+TEST_F(DBBrowserConnectionTest, ReadsValuesAsTextWithNullAsEmpty)
+{
+    QList<QStringList> rows;
+    const auto columns = connection.selectAll(QStringLiteral("people"), [&](const QStringList& values) {
+        rows.append(values);
+        return true;
+    });
+    ASSERT_TRUE(columns.has_value());
+    EXPECT_EQ(*columns, (QStringList { "id", "first", "last", "note" }));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (QStringList { "1", QStringLiteral("Jörg"), "O'Brien", QStringLiteral("ä") }));
+    EXPECT_EQ(rows[1], (QStringList { "2", QStringLiteral("山田"), QStringLiteral("太郎"), "" }));
+    EXPECT_EQ(rows[2], (QStringList { "3", "", QStringLiteral("Smile 😀"), "" }));
+    EXPECT_EQ(rows[3], (QStringList { "4", "", "x", "y" }));
+}
+
+TEST_F(DBBrowserConnectionTest, AMissingTableGivesNoFieldsAndNoRows)
+{
+    EXPECT_FALSE(connection.fields(QStringLiteral("no such table")).has_value());
+    QString error;
+    EXPECT_FALSE(connection
+                     .selectAll(
+                         QStringLiteral("no`such"), [](const QStringList&) { return true; }, &error)
+                     .has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("no`such"))) << error.toStdString();
+}
+
+TEST_F(DBBrowserConnectionTest, StopsReadingWhenTheCallerSaysSo)
+{
+    int seen = 0;
+    const auto columns = connection.selectAll(QStringLiteral("people"), [&](const QStringList&) {
+        ++seen;
+        return false;
+    });
+    EXPECT_TRUE(columns.has_value());
+    EXPECT_EQ(seen, 1);
+    // The connection still answers after a read broken off.
+    EXPECT_TRUE(connection.tableNames().has_value());
+}
+
+TEST(DBBrowserConnection, RefusesToSendLocalFilesToTheServer)
+{
+    ASSERT_TRUE(g_server);
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("not for the server\n");
+    secret.close();
+    ASSERT_TRUE(g_server->run("CREATE TABLE contacts.pulled (line TEXT);"
+                              "GRANT INSERT, FILE ON *.* TO 'browser'@'%';"));
+
+    DBBrowserConnection connection;
+    ASSERT_EQ(connection.open(serverSettings()), QString());
+    // A rogue server may ask for a file in answer to any statement; here the statement asks
+    // for it openly, over the browser's own connection.
+    QSqlQuery load(QSqlDatabase::database(connection.connectionName(), false));
+    EXPECT_FALSE(load.exec(
+        QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE contacts.pulled").arg(secret.fileName())));
+    EXPECT_TRUE(load.lastError().text().contains(QStringLiteral("forbidden"), Qt::CaseInsensitive))
+        << load.lastError().text().toStdString();
+    QList<QStringList> pulled;
+    connection.selectAll(QStringLiteral("pulled"), [&](const QStringList& values) {
+        pulled.append(values);
+        return true;
+    });
+    EXPECT_TRUE(pulled.isEmpty());
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.pulled; REVOKE INSERT, FILE ON *.* FROM 'browser'@'%';"));
+}
+
+// --- The window, end to end ---------------------------------------------------------------------
+
+class DBMySQLBrowserTest : public ImportWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_server);
+        ImportWindowFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        closeBrowser();
+        ImportWindowFixture::TearDown();
+        // No worker is left running into the next case.
+        EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }));
+    }
+
+    /// Presses "Choose DB..." in the import window.
+    void openBrowser(ImportWindow* from = nullptr)
+    {
+        (from ? from : window.data())->control<QPushButton>("BevelButton3")->click();
+        browser = DBMySQLBrowser::instance();
+    }
+
+    void closeBrowser()
+    {
+        if (!browser)
+            return;
+        browser->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class T> T* part(const char* name) const { return browser->findChild<T*>(QLatin1String(name)); }
+    QString status() const { return part<QLabel>("DBStatusText")->text(); }
+    QStringList rows(const char* list) const
+    {
+        const QAbstractItemModel* model = part<QTreeView>(list)->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, 0).data().toString());
+        return texts;
+    }
+
+    void enter(const QString& port, const QString& password)
+    {
+        part<QLineEdit>("DBAddressField")->setText(QStringLiteral("127.0.0.1"));
+        part<QLineEdit>("DBPortField")->setText(port);
+        part<QLineEdit>("DBAccountField")->setText(kUser);
+        part<QLineEdit>("DBPasswordField")->setText(password);
+        part<QLineEdit>("DBDBNameField")->setText(kDatabase);
+    }
+
+    /// Connects to the private server and waits until the tables are listed.
+    void connectBrowser()
+    {
+        enter(QString::number(g_server->port()), kPassword);
+        part<QPushButton>("DBConnectButton")->click();
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connected."); }))
+            << status().toStdString();
+    }
+
+    void chooseTable(const QString& name)
+    {
+        auto* list = part<QTreeView>("DBTablesListBox");
+        const QStringList names = rows("DBTablesListBox");
+        ASSERT_TRUE(names.contains(name)) << name.toStdString();
+        list->selectionModel()->setCurrentIndex(list->model()->index(int(names.indexOf(name)), 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    /// Chooses the table and waits until its rows are listed.
+    void showTable(const QString& name, const QString& countText)
+    {
+        chooseTable(name);
+        ASSERT_TRUE(waitUntil([&] { return status() == countText; })) << status().toStdString();
+        EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    }
+
+    QPointer<DBMySQLBrowser> browser;
+};
+
+TEST_F(DBMySQLBrowserTest, HandsTheAwkwardlyNamedTableToTheImportWindow)
+{
+    openBrowser();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Database Browser"));
+    connectBrowser();
+    const QStringList tables = rows("DBTablesListBox");
+    EXPECT_EQ(QSet<QString>(tables.begin(), tables.end()),
+        (QSet<QString> { "empty_one", "people", "select", kAwkward }));
+    EXPECT_TRUE(part<QWidget>("DBTablesListBox")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("DBConnectButton")->isEnabled());
+    EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
+
+    showTable(kAwkward, QStringLiteral("3 records in table."));
+    EXPECT_EQ(rows("DBFieldsListBox"),
+        (QStringList {
+            "first [varchar(40)]", "last [varchar(40)]", "email [varchar(80)]", "phone [varchar(40)]" }));
+    EXPECT_EQ(rows("DBValuesListBox"),
+        (QStringList { QStringLiteral("Ann; O'Brien; ann@example.org; 555-0100"),
+            QStringLiteral("Ätna; 山田; yamada@example.org; "),
+            QStringLiteral("Eve; ; eve@example.org; 😀") }));
+    ASSERT_TRUE(part<QWidget>("UseValuesButton")->isEnabled());
+
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !browser || !browser->isVisible(); }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    QuABImporter& engine = window->engine();
+    EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), QStringLiteral("3 records [4 fields]."));
+    ASSERT_EQ(engine.GetNrOfRecords(), 3);
+    EXPECT_EQ(engine.GetRecordUsingIndex(1)->items(),
+        (QStringList { QStringLiteral("Ätna"), QStringLiteral("山田"), "yamada@example.org", "" }));
+    EXPECT_EQ(engine.GetRecordUsingIndex(2)->items(),
+        (QStringList { "Eve", "", "eve@example.org", QStringLiteral("😀") }));
+    EXPECT_TRUE(engine.GetRecordUsingIndex(0)->IsSelected());
+    ASSERT_TRUE(engine.GetDataHeading());
+    EXPECT_EQ(engine.GetDataHeading()->items(), (QStringList { "first", "last", "email", "phone" }));
+    EXPECT_TRUE(window->control<QWidget>("PreviewBevelButton")->isEnabled());
+}
+
+TEST_F(DBMySQLBrowserTest, CountsTheRowsOfEachTable)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("empty_one"), QStringLiteral("No records in table."));
+    EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
+    EXPECT_EQ(rows("DBFieldsListBox"), (QStringList { "a [int(11)]", "b [varchar(10)]" }));
+    showTable(QStringLiteral("select"), QStringLiteral("One record in table."));
+    EXPECT_EQ(rows("DBValuesListBox"), QStringList { "one" });
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+    EXPECT_EQ(rows("DBValuesListBox"),
+        (QStringList { QStringLiteral("1; Jörg; O'Brien; ä"), QStringLiteral("2; 山田; 太郎; "),
+            QStringLiteral("3; ; Smile 😀; "), "4; ; x; y" }));
+    EXPECT_TRUE(part<QWidget>("UseValuesButton")->isEnabled());
+}
+
+TEST_F(DBMySQLBrowserTest, AFailedConnectionTellsWhereButNeverThePassword)
+{
+    const int refusedPort = PrivateMariaDb::freePort();
+    const struct
+    {
+        const char* what;
+        int port;
+        QString password;
+        const char* error;
+    } cases[] = {
+        { "wrong password", g_server->port(), QStringLiteral("wrong-pw-Qx9"), "Access denied" },
+        { "refused port", refusedPort, kPassword, "Can't connect" },
+    };
+    openBrowser();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        enter(QString::number(c.port), c.password);
+        part<QPushButton>("DBConnectButton")->click();
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connetion failed."); }));
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString text = ui.messages.first().text;
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Failed to connect to the DB server\n127.0.0.1; %1; browser; contacts\n\n")
+                .arg(c.port)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.error))) << text.toStdString();
+        EXPECT_FALSE(text.contains(c.password));
+        EXPECT_FALSE(status().contains(c.password));
+        EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
+        EXPECT_FALSE(part<QWidget>("DBDisconnectButton")->isEnabled());
+        EXPECT_FALSE(part<QWidget>("DBTablesListBox")->isEnabled());
+        EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    }
+    EXPECT_EQ(part<QLineEdit>("DBPasswordField")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DBMySQLBrowserTest, RefusesAPortOutsideTheRangeBeforeConnecting)
+{
+    openBrowser();
+    for (const char* port : { "0", "65536", "abc", "", "3306x" }) {
+        SCOPED_TRACE(port);
+        ui.messages.clear();
+        enter(QString::fromLatin1(port), kPassword);
+        part<QPushButton>("DBConnectButton")->click();
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first().text, QStringLiteral("The port must be a number from 1 to 65535."));
+        EXPECT_EQ(status(), QStringLiteral("Idle"));
+        EXPECT_FALSE(browser->findChild<DBBrowserSession*>());
+        EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
+    }
+}
+
+TEST_F(DBMySQLBrowserTest, DisconnectKeepsTheValuesAndAHandOverThenNeedsATable)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+    part<QPushButton>("DBDisconnectButton")->click();
+    EXPECT_EQ(status(), QStringLiteral("Idle."));
+    EXPECT_TRUE(rows("DBTablesListBox").isEmpty());
+    EXPECT_TRUE(rows("DBFieldsListBox").isEmpty());
+    EXPECT_EQ(rows("DBValuesListBox").size(), 4);
+    EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("DBDisconnectButton")->isEnabled());
+
+    ASSERT_TRUE(part<QWidget>("UseValuesButton")->isEnabled());
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, DBBrowserText::noTableSelectedText());
+    EXPECT_TRUE(browser && browser->isVisible());
+    EXPECT_EQ(window->engine().GetNrOfRecords(), 0);
+}
+
+TEST_F(DBMySQLBrowserTest, ClearingTheTableChoiceEmptiesFieldsAndValues)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+    part<QTreeView>("DBTablesListBox")->selectionModel()->clearSelection();
+    EXPECT_TRUE(rows("DBFieldsListBox").isEmpty());
+    EXPECT_TRUE(rows("DBValuesListBox").isEmpty());
+}
+
+TEST_F(DBMySQLBrowserTest, RefusesAHandOverToAClosedOrBusyImportWindow)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+
+    // A job runs from Run() until its end reaches the GUI thread.
+    window->engine().SetSimpleInFile(makeFile(QStringLiteral("a.txt"), "a\tb\n"));
+    window->engine().SetJob(QuABImporter::JobTestSource);
+    window->engine().Run();
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, DBBrowserText::importWindowBusyText());
+    EXPECT_TRUE(browser && browser->isVisible());
+    ASSERT_TRUE(waitForEngine());
+
+    ui.messages.clear();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window);
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, DBBrowserText::noImportWindowText());
+    EXPECT_TRUE(browser && browser->isVisible());
+}
+
+TEST_F(DBMySQLBrowserTest, OneBrowserFeedsTheImportWindowThatOpenedItLast)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+
+    QPointer<ImportWindow> second = new ImportWindow(book.get(), nullptr);
+    DBMySQLBrowser* first = browser;
+    openBrowser(second);
+    EXPECT_EQ(browser.data(), first);
+    EXPECT_EQ(status(), QStringLiteral("4 records in table."));
+
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !browser || !browser->isVisible(); }));
+    EXPECT_EQ(second->engine().GetNrOfRecords(), 4);
+    EXPECT_EQ(second->control<QLabel>("FileLineNumber")->text(), QStringLiteral("4 records [4 fields]."));
+    EXPECT_EQ(window->engine().GetNrOfRecords(), 0);
+    delete second.data();
+}
+
+TEST_F(DBMySQLBrowserTest, AReopenedBrowserStartsFromItsFirstState)
+{
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("people"), QStringLiteral("4 records in table."));
+    closeBrowser();
+    ASSERT_FALSE(browser);
+
+    openBrowser();
+    EXPECT_EQ(status(), QStringLiteral("Idle"));
+    EXPECT_EQ(part<QLineEdit>("DBPortField")->text(), QStringLiteral("3306"));
+    EXPECT_TRUE(part<QLineEdit>("DBPasswordField")->text().isEmpty());
+    EXPECT_TRUE(rows("DBTablesListBox").isEmpty());
+    EXPECT_TRUE(rows("DBValuesListBox").isEmpty());
+    EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("DBDisconnectButton")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+}
+
+TEST_F(DBMySQLBrowserTest, ClosingWhileATableLoadsLeavesNothingRunning)
+{
+    openBrowser();
+    connectBrowser();
+    chooseTable(QStringLiteral("people"));
+    EXPECT_TRUE(part<QWidget>("ChasingArrows1")->isVisible());
+    closeBrowser();
+    EXPECT_FALSE(browser);
+    EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
