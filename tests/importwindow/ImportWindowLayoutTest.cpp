@@ -169,8 +169,9 @@ TEST_F(ImportWindowLayoutTest, FreshWindowShowsTheStartState)
     EXPECT_EQ(titles, (QStringList { "Intro", "Data Source", "Fields I", "Fields II", "Import" }));
 
     for (const char* name : { "PreviewBevelButton", "PreviewButton2", "RunImportButton",
-             "ExistingGroupComboBox", "NewGroupNameField", "BevelButton3" })
+             "ExistingGroupComboBox", "NewGroupNameField" })
         EXPECT_FALSE(window->control(name)->isEnabled()) << name;
+    EXPECT_TRUE(window->control("BevelButton3")->isEnabled());
     EXPECT_FALSE(window->control("GroupCreateRadio", 0)->isEnabled());
     EXPECT_FALSE(window->control("GroupCreateRadio", 1)->isEnabled());
     // The duplicate options follow their (unticked) check box.
