@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -295,6 +296,25 @@ QString AddressBook::addGroup(const QString& name)
     group.name = name;
     d->groups.insert(group, d->claimFileName(group.uid), true);
     return group.uid;
+}
+
+QString AddressBook::addGroup(const ContactGroup& group)
+{
+    QMutexLocker locker(&d->mutex);
+    ContactGroup added = group;
+    added.uid = d->newUid();
+    d->groups.insert(added, d->claimFileName(added.uid), true);
+    return added.uid;
+}
+
+int AddressBook::contactMemberCount(const QString& groupUid) const
+{
+    QMutexLocker locker(&d->mutex);
+    const auto* entry = d->groups.find(groupUid);
+    if (!entry)
+        return 0;
+    return int(std::count_if(entry->card.memberUids.cbegin(), entry->card.memberUids.cend(),
+        [this](const QString& uid) { return d->contacts.find(uid) != nullptr; }));
 }
 
 bool AddressBook::setGroupName(const QString& groupUid, const QString& name)

@@ -64,6 +64,12 @@ public:
 
     /// Creates an empty group with a new UID. Returns the UID.
     QString addGroup(const QString& name);
+    /// Adds a copy of the group under a new UID, with its members and its other lines as they
+    /// are: members that are no contacts of the book (nested groups, cards of other
+    /// programs) stay members. Returns the new UID.
+    QString addGroup(const ContactGroup& group);
+    /// How many of the group's members are contacts of the book; 0 for an unknown group.
+    int contactMemberCount(const QString& groupUid) const;
     bool setGroupName(const QString& groupUid, const QString& name);
     bool removeGroup(const QString& groupUid);
     bool addMember(const QString& groupUid, const QString& contactUid);

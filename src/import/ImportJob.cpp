@@ -16,6 +16,12 @@ QString noAddressBookMessage()
     return QStringLiteral("Sorry, but we failed to connect to your address book");
 }
 
+QString nothingMappedMessage()
+{
+    return QStringLiteral("No new records in address book created.") + lineEnd + lineEnd
+        + QStringLiteral("Please map at least one column to an address book field.");
+}
+
 QString noSelectionMessage()
 {
     return QStringLiteral("No new records in address book created.") + lineEnd + lineEnd
@@ -65,6 +71,11 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
         anySelected = isSelected(i);
     if (!anySelected) {
         m_reporter.showMessage(noSelectionMessage());
+        return result;
+    }
+    // Without a mapped column every contact would be blank.
+    if (input.mapping.isEmpty()) {
+        m_reporter.showMessage(nothingMappedMessage());
         return result;
     }
 
@@ -150,17 +161,20 @@ void ImportJob::fileIntoGroup(
         return;
 
     // The existing group is re-created under its name, its members last to first, then the
-    // new contacts. The new group is saved whole before the old one goes, so a failure in
-    // between leaves both rather than neither.
-    const QString groupUid = m_book->addGroup(oldGroup->name);
+    // new contacts. Every member stays, also nested groups and cards of other programs, and
+    // so does every line of the card that we don't model. The new group is saved whole
+    // before the old one goes, so a failure in between leaves both rather than neither.
+    ContactGroup rebuilt = *oldGroup;
     const QStringList& members = oldGroup->memberUids;
+    rebuilt.memberUids.clear();
+    rebuilt.memberUids.reserve(members.size() + newContactUids.size());
     m_reporter.setProgressMaximum(members.size());
     for (qsizetype k = members.size() - 1; k >= 0; --k) {
-        m_book->addMember(groupUid, members.at(k));
+        rebuilt.memberUids.append(members.at(k));
         m_reporter.setProgress(k, m_successCount, m_duplicateCount);
     }
-    for (const QString& uid : newContactUids)
-        m_book->addMember(groupUid, uid);
+    rebuilt.memberUids.append(newContactUids);
+    m_book->addGroup(rebuilt);
     if (!save(result))
         return;
     m_book->removeGroup(oldGroup->uid);

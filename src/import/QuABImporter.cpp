@@ -253,6 +253,7 @@ void QuABImporter::Run()
 {
     if (!m_runner.isRunning()) {
         startRun();
+        emit busyChanged(true);
         return;
     }
     // The latest request wins: the stored job number is read when the queued run starts.
@@ -332,6 +333,8 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
         m_runPending = false;
         startRun();
     }
+    if (!isBusy())
+        emit busyChanged(false);
 }
 
 void QuABImporter::CancelImport()

@@ -128,6 +128,8 @@ signals:
     void recordsReplaced();
     /// A run has ended, whatever its job: the window clears its existing-group combo box.
     void jobFinished();
+    /// isBusy() has changed: a job was started with none running, or the last one ended.
+    void busyChanged(bool busy);
     /// A message box for the user.
     void messageRequested(const QString& text);
 

@@ -315,17 +315,24 @@ void ImportWindow::bindEvents()
             connect(popup, &QComboBox::currentIndexChanged, this, &ImportWindow::SaveFieldMapping);
         }
     }
-    for (QWidget* type : myControls.members(QStringLiteral("PhoneDetailType")))
-        connect(qobject_cast<QComboBox*>(type), &QComboBox::currentIndexChanged, this,
-            &ImportWindow::SaveFieldMapping);
+    // A type is part of the mapping's keys: the label the user sees is the one the import uses.
+    for (const char* types :
+        { "PhoneDetailType", "EmailDetailType", "ChatDetailType", "AddressDetailType" }) {
+        for (QWidget* type : myControls.members(QString::fromLatin1(types)))
+            connect(qobject_cast<QComboBox*>(type), &QComboBox::currentIndexChanged, this,
+                &ImportWindow::SaveFieldMapping);
+    }
 
-    // Options that change how a source is read: a shown mail folder is read again.
+    // Options that change how a source is read: the chosen file or folder is read again.
     for (const char* name : { "TextEncodingPopupMenu", "SeparatorPopupMenu", "EnclosingPopupMenu" })
         connect(control<QComboBox>(name), &QComboBox::currentIndexChanged, this,
             [this] { UpdateImportSettings(true); });
-    for (const char* name : { "WhiteSpaceCheckBox", "SkipHeadingsCheckBox", "ScanFromCheckBox",
-             "ScanToCheckBox", "ScanCCCheckBox", "ScanOtherCheckBox" })
+    for (const char* name : { "WhiteSpaceCheckBox", "SkipHeadingsCheckBox" })
         connect(control<QCheckBox>(name), &QCheckBox::toggled, this, [this] { UpdateImportSettings(true); });
+    // The scan options say nothing about a text file.
+    for (const char* name : { "ScanFromCheckBox", "ScanToCheckBox", "ScanCCCheckBox", "ScanOtherCheckBox" })
+        connect(control<QCheckBox>(name), &QCheckBox::toggled, this,
+            [this] { UpdateImportSettings(mySourceKind == SourceKind::MailFolder); });
 
     // Duplicate options only change what the import does.
     auto* skipDuplicates = control<QCheckBox>("SkipDuplicatesCheckBox");
@@ -374,6 +381,7 @@ void ImportWindow::bindEvents()
     myEngineWindows = new ImportEngineWindows(&myABImporter, this);
     connect(&myABImporter, &QuABImporter::testFinished, this, &ImportWindow::EnablePreview);
     connect(&myABImporter, &QuABImporter::jobFinished, this, &ImportWindow::clearExistingGroupText);
+    connect(&myABImporter, &QuABImporter::busyChanged, this, &ImportWindow::updateRunImportButton);
 }
 
 void ImportWindow::open()
@@ -435,6 +443,7 @@ void ImportWindow::BevelButton1_Action()
 {
     myInFile.clear();
     myInFile = UiServices::instance().openFile(this, QString(), QString(), tr("All Files (*)"));
+    myRefillKeepsColumns = false;
     CheckInFile();
 }
 
@@ -442,6 +451,7 @@ void ImportWindow::BevelButton2_Action()
 {
     myInFile.clear();
     myInFile = UiServices::instance().chooseFolder(this, QString(), QString());
+    myRefillKeepsColumns = false;
     CheckTigerMailboxInFile();
 }
 
@@ -480,6 +490,7 @@ void ImportWindow::BevelButton1_DropObject(const QList<QUrl>& urls)
         return;
     }
     myInFile = file;
+    myRefillKeepsColumns = false;
     CheckInFile();
 }
 
@@ -491,6 +502,7 @@ void ImportWindow::BevelButton2_DropObject(const QList<QUrl>& urls)
         return;
     }
     myInFile = folder;
+    myRefillKeepsColumns = false;
     CheckTigerMailboxInFile();
 }
 
@@ -559,7 +571,7 @@ void ImportWindow::WhiteSpaceCheckBox_Open()
     myABImporter.SetProperty(QStringLiteral("trimData"), isChecked("WhiteSpaceCheckBox") ? 1 : 0);
 }
 
-void ImportWindow::UpdateImportSettings(bool rescanMailFolder)
+void ImportWindow::UpdateImportSettings(bool rescanSource)
 {
     QuABImporter& e = myABImporter;
     e.SetProperty(
@@ -594,8 +606,14 @@ void ImportWindow::UpdateImportSettings(bool rescanMailFolder)
     e.SetProperty(QStringLiteral("exGroup"), exGroup);
     e.SetProperty(QStringLiteral("newGroup"), newGroup);
 
-    if (rescanMailFolder && mySourceKind == SourceKind::MailFolder)
+    if (!rescanSource || mySourceKind == SourceKind::None)
+        return;
+    // The same source read again: the user's columns stay where the new records still have them.
+    myRefillKeepsColumns = true;
+    if (mySourceKind == SourceKind::MailFolder)
         CheckTigerMailboxInFile();
+    else
+        CheckInFile();
 }
 
 // --- Field mapping ---------------------------------------------------------------------------
@@ -604,12 +622,19 @@ void ImportWindow::EnablePreview()
 {
     control("PreviewBevelButton")->setEnabled(true);
     control("PreviewButton2")->setEnabled(true);
-    control("RunImportButton")->setEnabled(true);
+    mySourceRead = true;
+    updateRunImportButton();
     control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
-    PopulateFields();
+    PopulateFields(myRefillKeepsColumns);
 }
 
-void ImportWindow::PopulateFields()
+void ImportWindow::updateRunImportButton()
+{
+    // A second import of the same records must wait until the running job has ended.
+    control("RunImportButton")->setEnabled(mySourceRead && !myABImporter.isBusy());
+}
+
+void ImportWindow::PopulateFields(bool keepColumns)
 {
     const QuStringListRef sample = myABImporter.GetDataSample(0);
     if (!sample || sample->UBound() == -1)
@@ -623,21 +648,19 @@ void ImportWindow::PopulateFields()
     listWidth += 2 * metrics.averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (const MappingPopup& m : mappingPopups()) {
         auto* popup = control<QComboBox>(m.name, m.index);
+        const int chosen = keepColumns ? ExtractFieldID(popup) : -1;
         const QSignalBlocker blocker(popup);
         popup->clear();
         popup->addItem(QString());
         // Each row carries its column, so no column number is ever read back from the text.
         for (int column = 0; column < lines.size(); ++column)
             popup->addItem(lines.at(column), column);
-        popup->setCurrentIndex(0);
+        popup->setCurrentIndex(chosen >= 0 && chosen < lines.size() ? chosen + 1 : 0);
         popup->view()->setMinimumWidth(std::min(listWidth, kMaxPopupListWidth));
     }
-    // Every pop-up now shows no column: the engine's mapping and the e-mail warnings follow.
-    for (int row = 0; row < 2; ++row) {
-        auto* icon = control("EmailErrorIcom", row);
-        icon->hide();
-        icon->setToolTip(QString());
-    }
+    // The engine's mapping and the e-mail warnings follow what the pop-ups now show.
+    for (int row = 0; row < 2; ++row)
+        updateEmailWarning(row);
     SaveFieldMapping();
 }
 
@@ -698,6 +721,12 @@ void ImportWindow::SaveFieldMapping()
 
 void ImportWindow::EmailDetail_Change(int index)
 {
+    updateEmailWarning(index);
+    SaveFieldMapping();
+}
+
+void ImportWindow::updateEmailWarning(int index)
+{
     const QString text = popupText(QStringLiteral("EmailDetail"), index);
     QWidget* icon = control(QStringLiteral("EmailErrorIcom"), index);
     if (!text.isEmpty() && !text.contains(QLatin1Char('@'))) {
@@ -706,7 +735,6 @@ void ImportWindow::EmailDetail_Change(int index)
         icon->hide();
         icon->setToolTip(QString());
     }
-    SaveFieldMapping();
 }
 
 void ImportWindow::showWarning(QWidget* icon, const QString& helpTag)
@@ -742,8 +770,9 @@ void ImportWindow::UpdateExistingGroups()
         const QSignalBlocker blocker(combo);
         combo->clear();
         for (const ContactGroup& group : book->groups()) {
-            combo->addItem(group.name + QStringLiteral(" [") + QString::number(group.memberUids.size())
-                    + QStringLiteral(" contacts]"),
+            // Nested groups and cards of other programs are members, but no contacts.
+            combo->addItem(group.name + QStringLiteral(" [")
+                    + QString::number(book->contactMemberCount(group.uid)) + QStringLiteral(" contacts]"),
                 group.uid);
         }
         const int chosen = chosenUid.isEmpty() ? -1 : combo->findData(chosenUid);
@@ -839,7 +868,8 @@ void ImportWindow::FillPreview()
     auto* preview = new PreviewWindow;
     myPreviewWindow = preview;
     control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
-    PopulateFields();
+    // The records are the ones the pop-ups were filled from: the user's mapping stays.
+    PopulateFields(true);
     preview->FillUsingStringList(myABImporter.GetAllData());
     preview->watchEngine(&myABImporter);
     preview->show();

@@ -58,13 +58,15 @@ public:
     /// The engine has read a source (or received rows): enables the preview and import
     /// buttons, shows the engine's summary and refills the mapping pop-ups.
     void EnablePreview();
-    /// Refills every mapping pop-up from the engine's first record.
-    void PopulateFields();
+    /// Refills every mapping pop-up from the engine's first record. With `keepColumns` (the
+    /// same source, read again or previewed) each pop-up keeps its column while the new
+    /// sample has it; otherwise every pop-up shows no column.
+    void PopulateFields(bool keepColumns = false);
     /// Sends the engine the mapping the pop-ups show and refreshes the type warnings.
     void SaveFieldMapping();
-    /// Writes every setting into the engine; with `rescanMailFolder`, reads a shown mail
-    /// folder again.
-    void UpdateImportSettings(bool rescanMailFolder);
+    /// Writes every setting into the engine; with `rescanSource`, reads the chosen text file
+    /// or mail folder again.
+    void UpdateImportSettings(bool rescanSource);
     /// Makes the last chosen item the text-file source and starts its test.
     void CheckInFile();
     /// Makes the last chosen item the mail-folder source and starts its test.
@@ -125,6 +127,8 @@ private:
     void PreviewBevelButton_Action();
     void PreviewButton2_Action();
     void clearExistingGroupText();
+    void updateRunImportButton();
+    void updateEmailWarning(int index);
 
     void showWarning(QWidget* icon, const QString& helpTag);
     bool isChecked(const QString& name, int index = ControlRegistry::NoIndex) const;
@@ -137,6 +141,10 @@ private:
     QPointer<PreviewWindow> myPreviewWindow;
     // Which kind of source was chosen last decides whether an option change reads it again.
     SourceKind mySourceKind = SourceKind::None;
+    // Whether the next refill of the mapping pop-ups is of the same source (read again).
+    bool myRefillKeepsColumns = false;
+    // A source has been read: from then on Import is on whenever no job runs.
+    bool mySourceRead = false;
 
     ControlRegistry myControls;
     QTabWidget* TabPanel1 = nullptr;

@@ -242,6 +242,67 @@ TEST_F(ImportJobTest, ExistingGroupIsRecreatedWithOldMembersLastToFirstThenTheNe
     EXPECT_EQ(reporter.progress.last().value, 0);
 }
 
+TEST_F(ImportJobTest, ARecreatedGroupKeepsMembersThatAreNoContactsAndItsOtherLines)
+{
+    // Written by another program: a nested group, a card we never loaded, lines we don't model.
+    QDir().mkpath(book->folderPath());
+    auto writeCard = [this](const QString& fileName, const QByteArray& card) {
+        QFile file(QDir(book->folderPath()).filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(card);
+    };
+    writeCard(QStringLiteral("ann.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\nFN:Ann Doe\r\nN:Doe;Ann;;;\r\nEND:VCARD\r\n");
+    writeCard(QStringLiteral("nested.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nested-1\r\nFN:Inner\r\nN:Inner;;;;\r\n"
+        "X-ADDRESSBOOKSERVER-KIND:group\r\nEND:VCARD\r\n");
+    writeCard(QStringLiteral("club.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:club-1\r\nFN:Club\r\nN:Club;;;;\r\n"
+        "X-ADDRESSBOOKSERVER-KIND:group\r\n"
+        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:ann-1\r\n"
+        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:foreign-1\r\n"
+        "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:nested-1\r\n"
+        "NOTE:Meets on Fridays\r\nX-OTHER-APP;X-FLAG=1:kept as is\r\nEND:VCARD\r\n");
+    book = std::make_unique<AddressBook>(book->folderPath());
+    const std::optional<ContactGroup> old = book->group(QStringLiteral("club-1"));
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->memberUids.size(), 3);
+    ASSERT_EQ(old->extraLines.size(), 2);
+
+    setRows({ row(QStringLiteral("D")) });
+    input.exGroup = QStringLiteral("club-1");
+    run();
+    EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.value(0).toStdString();
+
+    const AddressBook reread(book->folderPath());
+    EXPECT_FALSE(reread.group(QStringLiteral("club-1")));
+    std::optional<ContactGroup> club;
+    for (const ContactGroup& group : reread.groups()) {
+        if (group.name == QStringLiteral("Club"))
+            club = group;
+    }
+    ASSERT_TRUE(club);
+    ASSERT_EQ(club->memberUids.size(), 4);
+    EXPECT_EQ(club->memberUids.mid(0, 3), QStringList({ "nested-1", "foreign-1", "ann-1" }));
+    EXPECT_EQ(reread.contact(club->memberUids.at(3))->firstName, QStringLiteral("D"));
+    EXPECT_EQ(club->extraLines, old->extraLines);
+}
+
+TEST_F(ImportJobTest, NothingMappedOnlyShowsTheMessage)
+{
+    setRows({ row(QStringLiteral("Ann")), row(QStringLiteral("Bob")) });
+    input.mapping.clear();
+    input.newGroup = QStringLiteral("G");
+    const ImportJobResult result = run();
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(
+        reporter.messages.at(0).startsWith(QStringLiteral("No new records in address book created.")));
+    EXPECT_TRUE(reporter.events.isEmpty());
+    EXPECT_EQ(result.created, 0);
+    EXPECT_EQ(book->contactCount(), 0);
+    EXPECT_TRUE(book->groups().isEmpty());
+}
+
 TEST_F(ImportJobTest, NoGroupWhenNothingWasAddedOrTheGroupIsUnknown)
 {
     const QString existing = addExisting(QStringLiteral("Ann"), QStringLiteral("Doe"));

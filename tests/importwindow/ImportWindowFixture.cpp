@@ -16,10 +16,14 @@ void ImportWindowFixture::SetUp()
 void ImportWindowFixture::TearDown()
 {
     delete window.data();
-    // Preview windows outlive the import window that opened them.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<PreviewWindow*>(widget))
-            delete widget;
+    // Preview windows outlive the import window that opened them. Deleting one also deletes
+    // the top-level widgets it owns (its menus), so the list is held by guarded pointers.
+    QList<QPointer<QWidget>> topLevels;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        topLevels.append(widget);
+    for (const QPointer<QWidget>& widget : topLevels) {
+        if (qobject_cast<PreviewWindow*>(widget.data()))
+            delete widget.data();
     }
     book.reset();
 }

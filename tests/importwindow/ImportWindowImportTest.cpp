@@ -1,5 +1,6 @@
 #include "ImportWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -131,4 +132,74 @@ TEST_F(ImportWindowImportTest, ClosingDuringAnImportCancelsItAndLeavesTheStoreWh
     // What the job made before it stopped is saved, and nothing else.
     EXPECT_LT(book->contactCount(), 20000);
     EXPECT_EQ(reopenedStore()->contactCount(), book->contactCount());
+}
+
+TEST_F(ImportWindowImportTest, MapThenPreviewThenUntickImportsFullContactsWithTheirTypes)
+{
+    handOverRows({ { "Ann", "Smith", "ann@example.org", "Main St 1", "Springfield" },
+                     { "Bob", "Jones", "bob@example.org", "Elm St 2", "Shelbyville" },
+                     { "Cy", "Young", "cy@example.org", "Oak St 3", "Capital City" } },
+        { "First", "Last", "Mail", "Street", "City" });
+    map("FirstNameDetail", 0);
+    map("LastNameDetail", 1);
+    map("EmailDetail", 2, 0);
+    map("AddressStreetDetail", 3, 0);
+    map("AddressCityDetail", 4, 0);
+    // The types are set after the columns, as a user reads down the tab.
+    auto setType = [this](const char* name, const char* text) {
+        auto* type = window->control<QComboBox>(name, 0);
+        type->setCurrentIndex(type->findText(QString::fromLatin1(text)));
+    };
+    setType("EmailDetailType", "Home");
+    setType("AddressDetailType", "Home");
+
+    click("PreviewBevelButton");
+    ASSERT_TRUE(window->previewWindow());
+    auto* list = window->previewWindow()->findChild<QAbstractItemView*>("RecordsListBox");
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    list->model()->setData(list->model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+
+    click("RunImportButton");
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).text.toStdString();
+    const QList<Contact> contacts = reopenedStore()->contacts();
+    ASSERT_EQ(contacts.size(), 2);
+    EXPECT_FALSE(byLastName(contacts, "Jones"));
+    const std::optional<Contact> ann = byLastName(contacts, "Smith");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->firstName, QStringLiteral("Ann"));
+    EXPECT_EQ(ann->emails, (QList<LabeledValue> { { "Home", "ann@example.org" } }));
+    ASSERT_EQ(ann->addresses.size(), 1);
+    EXPECT_EQ(ann->addresses[0].label, QStringLiteral("Home"));
+    EXPECT_EQ(ann->addresses[0].street, QStringLiteral("Main St 1"));
+    EXPECT_EQ(ann->addresses[0].city, QStringLiteral("Springfield"));
+    const std::optional<Contact> cy = byLastName(contacts, "Young");
+    ASSERT_TRUE(cy);
+    EXPECT_EQ(cy->firstName, QStringLiteral("Cy"));
+}
+
+TEST_F(ImportWindowImportTest, ImportIsOffWhileTheEngineRunsAJob)
+{
+    auto* import = window->control<QPushButton>("RunImportButton");
+    QList<QStringList> rows;
+    for (int i = 0; i < 500; ++i)
+        rows << QStringList { QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i) };
+    handOverRows(rows);
+    map("LastNameDetail", 1);
+    ASSERT_TRUE(import->isEnabled());
+
+    click("RunImportButton");
+    EXPECT_FALSE(import->isEnabled());
+    click("RunImportButton"); // an impatient second click
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_EQ(reopenedStore()->contactCount(), 500);
+
+    // A source's test is a job as well.
+    ui.setNextFileName(makeFile("contacts.csv", "Ann,Smith\n"));
+    click("BevelButton1");
+    EXPECT_FALSE(import->isEnabled());
+    EXPECT_TRUE(window->control("PreviewBevelButton")->isEnabled());
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_TRUE(import->isEnabled());
 }

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 class ImportWindowMappingTest : public ImportWindowFixture
 {
@@ -73,19 +74,63 @@ TEST_F(ImportWindowMappingTest, EveryChangeSendsTheWholeMapping)
     EXPECT_EQ(mapped(11, 0, "-"), 1);
 }
 
-TEST_F(ImportWindowMappingTest, ChatTypeReachesTheEngineWithTheNextMappingChange)
+TEST_F(ImportWindowMappingTest, EveryTypeChangeReachesTheEngineAtOnce)
 {
-    handOverRows({ { "icq-1", "aim-1", "x" } });
-    popup("ChatDetailType", 1)->setCurrentIndex(popup("ChatDetailType", 1)->findText("Home"));
-    map("ICQDetail", 0, 1);
-    EXPECT_EQ(mapped(10, 1, "Home"), 0);
+    handOverRows({ { "ann@example.org", "icq-1", "Main St 1", "555-0100", "aim-1" } });
+    struct Case
+    {
+        const char* detail;
+        int index;
+        int column;
+        const char* typePopup;
+        int code;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        { "EmailDetail", 0, 0, "EmailDetailType", 7, "Work", "Home" },
+        { "ICQDetail", 1, 1, "ChatDetailType", 10, "Home", "Other" },
+        { "AddressStreetDetail", 0, 2, "AddressDetailType", 18, "Work", "Home" },
+        { "PhoneDetail", 3, 3, "PhoneDetailType", 16, "Main", "Mobile" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typePopup);
+        QComboBox* type = popup(c.typePopup, c.index);
+        type->setCurrentIndex(type->findText(QString::fromLatin1(c.from)));
+        map(c.detail, c.column, c.index);
+        ASSERT_EQ(mapped(c.code, c.index, c.from), c.column);
 
-    popup("ChatDetailType", 1)->setCurrentIndex(popup("ChatDetailType", 1)->findText("Other"));
-    EXPECT_EQ(mapped(10, 1, "Home"), 0);
-    map("AIMDetail", 1, 1);
-    EXPECT_EQ(mapped(10, 1, "Other"), 0);
-    EXPECT_EQ(mapped(1, 1, "Other"), 1);
-    EXPECT_EQ(mapped(10, 1, "Home"), -1);
+        // No mapping pop-up changes: the type alone must reach the engine.
+        type->setCurrentIndex(type->findText(QString::fromLatin1(c.to)));
+        EXPECT_EQ(mapped(c.code, c.index, c.to), c.column);
+        EXPECT_EQ(mapped(c.code, c.index, c.from), -1);
+    }
+    // One chat type serves the three chat columns of its row.
+    map("AIMDetail", 4, 1);
+    popup("ChatDetailType", 1)->setCurrentIndex(popup("ChatDetailType", 1)->findText("Work"));
+    EXPECT_EQ(mapped(10, 1, "Work"), 1);
+    EXPECT_EQ(mapped(1, 1, "Work"), 4);
+}
+
+TEST_F(ImportWindowMappingTest, OpeningAPreviewKeepsEveryChosenColumn)
+{
+    handOverRows({ { "Ann", "Smith", "ann@example.org", "Main St 1" } });
+    map("FirstNameDetail", 0);
+    map("LastNameDetail", 1);
+    map("EmailDetail", 2, 0);
+    map("AddressStreetDetail", 3, 1);
+    const FieldMapping before = window->engine().fieldMapping();
+    ASSERT_EQ(before.count(), 4);
+
+    window->control<QPushButton>("PreviewBevelButton")->click();
+    ASSERT_TRUE(window->previewWindow());
+    EXPECT_EQ(ImportWindow::ExtractFieldID(popup("FirstNameDetail")), 0);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(popup("LastNameDetail")), 1);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(popup("EmailDetail", 0)), 2);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(popup("AddressStreetDetail", 1)), 3);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(popup("NicknameDetail")), -1);
+    EXPECT_EQ(popup("FirstNameDetail")->count(), 5);
+    EXPECT_EQ(window->engine().fieldMapping(), before);
 }
 
 TEST_F(ImportWindowMappingTest, ColumnsFromOneThousandUpMapToTheirOwnColumn)

@@ -135,6 +135,21 @@ TEST_F(ImportWindowOptionsTest, ListsTheGroupsWithTheirMemberCounts)
     EXPECT_EQ(setting("exGroup").toString(), QString());
 }
 
+TEST_F(ImportWindowOptionsTest, GroupCountsCountContactsOnly)
+{
+    const QString inner = addGroup("Inner", 1);
+    Contact contact;
+    contact.lastName = QStringLiteral("Member");
+    ContactGroup mixed;
+    mixed.name = QStringLiteral("Mixed");
+    // A nested group and a card another program keeps are members, but no contacts.
+    mixed.memberUids = QStringList { book->addContact(contact), inner, QStringLiteral("foreign-1") };
+    book->addGroup(mixed);
+    pressOnGroups();
+    EXPECT_TRUE(groupRows().contains("Mixed [1 contacts]")) << groupRows().join(" | ").toStdString();
+    EXPECT_TRUE(groupRows().contains("Inner [1 contacts]"));
+}
+
 TEST_F(ImportWindowOptionsTest, GroupSettingsCountOnlyWhileFilingIsTickedAndOnlyForTheChosenButton)
 {
     const QString friends = addGroup("Friends", 2);

@@ -1,5 +1,7 @@
 #include "ImportWindowFixture.h"
 
+#include "import/FieldMapping.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,19 +231,84 @@ TEST_F(ImportWindowSourceTest, OptionChangesReadAShownMailFolderAgain)
     }
 }
 
-TEST_F(ImportWindowSourceTest, OptionChangesNeverReadATextFileAgain)
+TEST_F(ImportWindowSourceTest, OptionChangesReadAChosenTextFileAgain)
 {
-    chooseFile(makeFile("contacts.txt", "a,b\n"));
+    chooseFile(makeFile("contacts.txt", "First\tLast,Mail\nAnn\tSmith,ann@example.org\n"));
     ASSERT_TRUE(waitForEngine());
+    ASSERT_EQ(window->engine().GetNrOfRecords(), 2);
+    auto* label = window->control<QLabel>("FileLineNumber");
+    EXPECT_EQ(label->text(), QStringLiteral("2 records [2 fields]."));
     QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
-    window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(0);
-    window->control<QCheckBox>("WhiteSpaceCheckBox")->click();
-    // A path typed into the mail field is no chosen folder.
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        int records;
+        int fields;
+    };
+    const Change changes[] = {
+        { "separator", [this] { window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(0); }, 2,
+            2 },
+        { "heading", [this] { window->control<QCheckBox>("SkipHeadingsCheckBox")->click(); }, 1, 2 },
+        { "trim", [this] { window->control<QCheckBox>("WhiteSpaceCheckBox")->click(); }, 1, 2 },
+        { "enclosure", [this] { window->control<QComboBox>("EnclosingPopupMenu")->setCurrentIndex(1); }, 1,
+            2 },
+        { "encoding",
+            [this] {
+                auto* popup = window->control<QComboBox>("TextEncodingPopupMenu");
+                popup->setCurrentIndex(popup->findText("Unicode UTF-8"));
+            },
+            1, 2 },
+        { "separator back", [this] { window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(1); },
+            1, 2 },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        tests.clear();
+        change.apply();
+        ASSERT_TRUE(waitForEngine());
+        EXPECT_EQ(tests.count(), 1);
+        EXPECT_EQ(window->engine().GetNrOfRecords(), change.records);
+        EXPECT_EQ(
+            label->text(), QStringLiteral("%1 records [%2 fields].").arg(change.records).arg(change.fields));
+    }
+    // The last change split at commas again: the heading is now "First\tLast".
+    ASSERT_TRUE(window->engine().GetDataHeading());
+    EXPECT_EQ(window->engine().GetDataHeading()->Item(0), QStringLiteral("First\tLast"));
+
+    // The scan options say nothing about a text file, and a typed mail path is no chosen folder.
+    tests.clear();
     window->control<QLineEdit>("MailScanFolderPathField")->setText("typed");
     window->control<QCheckBox>("ScanToCheckBox")->click();
     ASSERT_TRUE(waitForEngine());
     EXPECT_EQ(tests.count(), 0);
-    EXPECT_EQ(setting("separator").toInt(), 0);
+}
+
+TEST_F(ImportWindowSourceTest, AReadAgainKeepsTheColumnsTheNewSampleStillHas)
+{
+    chooseFile(makeFile("contacts.txt", "Ann,Smith,ann@example.org\n"));
+    ASSERT_TRUE(waitForEngine());
+    auto* first = window->control<QComboBox>("FirstNameDetail");
+    auto* mail = window->control<QComboBox>("EmailDetail", 0);
+    first->setCurrentIndex(first->findData(0));
+    mail->setCurrentIndex(mail->findData(2));
+
+    // Tabs as separator: the record is one field, so only column 0 is left.
+    window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(0);
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(first->count(), 2);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(first), 0);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(mail), -1);
+    EXPECT_EQ(first->itemText(1), QStringLiteral("[000]: Ann,Smith,ann@example.org"));
+    EXPECT_EQ(window->engine().fieldMapping().count(), 1);
+    EXPECT_EQ(window->engine().fieldMapping().column(FieldMapping::key(8, 0, "-")), 0);
+
+    // A newly chosen file starts without a mapping.
+    chooseFile(makeFile("other.txt", "Bob\tJones\n"));
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(ImportWindow::ExtractFieldID(first), -1);
+    EXPECT_TRUE(window->engine().fieldMapping().isEmpty());
 }
 
 TEST_F(ImportWindowSourceTest, ANewSourceClosesTheLastPreviewWindow)
