@@ -2,6 +2,7 @@
 
 #include "import/DelimitedTextParser.h"
 #include "import/TestJobReporter.h"
+#include "import/UnicodeSniffer.h"
 #include "platform/TextEncodings.h"
 
 #include <QFile>
@@ -60,6 +61,31 @@ QString invalidBytesMessage()
     return QStringLiteral("Some bytes of the source are not valid in the current text encoding and were "
                           "replaced.")
         + kLineEnd + kLineEnd + QStringLiteral("You might wish to change the encoding to fix this issue.");
+}
+
+QString otherEncodingMessage(const QString& encodingName)
+{
+    const QString text = TextEncodings::rowText(encodingName);
+    return QStringLiteral("The source seems to be written in ") + text
+        + QStringLiteral(", which the current text encoding does not read correctly.") + kLineEnd + kLineEnd
+        + QStringLiteral("Please change the encoding to \"") + text + QStringLiteral("\" to fix this issue.");
+}
+
+/// The Unicode encoding the file is plainly written in when that is not the chosen one;
+/// empty otherwise.
+QString otherUnicodeEncoding(const UnicodeSniffer& sniffer, const QString& chosen)
+{
+    const QString utf8 = QStringLiteral("UTF-8");
+    const QString utf16 = QStringLiteral("UTF-16");
+    switch (sniffer.byteOrderMark()) {
+    case UnicodeSniffer::Mark::Utf8:
+        return chosen == utf8 ? QString() : utf8;
+    case UnicodeSniffer::Mark::Utf16:
+        return chosen == utf16 ? QString() : utf16;
+    case UnicodeSniffer::Mark::None:
+        break;
+    }
+    return TextEncodings::isSingleByte(chosen) && sniffer.looksLikeUtf8() ? utf8 : QString();
 }
 
 /// Closes the progress once, on every way out.
@@ -127,6 +153,7 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
 
     QByteArray bytes(kChunkSize, Qt::Uninitialized);
     QString text;
+    UnicodeSniffer sniffer;
     while (!canceled) {
         const qint64 got = file.read(bytes.data(), kChunkSize);
         if (got < 0)
@@ -135,6 +162,7 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
             break;
         parser.setCharsLeftHint(qMax<qint64>(size - position, got));
         position += got;
+        sniffer.feed(QByteArrayView(bytes.constData(), got));
         text.resize(0);
         decoder.decode(QByteArrayView(bytes.constData(), got), text);
         parser.feed(text);
@@ -160,12 +188,17 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
         return cantRead(emptyFileMessage());
     if (parser.failedLines() > 0)
         reporter.showMessage(failedLinesMessage(parser.failedLines(), parser.failure()));
-    if (decoder.hasError())
-        reporter.showMessage(invalidBytesMessage());
-    if (parsed == 1)
-        reporter.showMessage(oneLineMessage());
-    else if (!records.isEmpty() && records.first()->UBound() == 0)
-        reporter.showMessage(oneFieldMessage());
+    // Text of another Unicode encoding explains bad bytes, one line and one field alike.
+    if (const QString other = otherUnicodeEncoding(sniffer, options.encoding); !other.isEmpty()) {
+        reporter.showMessage(otherEncodingMessage(other));
+    } else {
+        if (decoder.hasError())
+            reporter.showMessage(invalidBytesMessage());
+        if (parsed == 1)
+            reporter.showMessage(oneLineMessage());
+        else if (!records.isEmpty() && records.first()->UBound() == 0)
+            reporter.showMessage(oneFieldMessage());
+    }
     progress.close();
 
     // The count is of the records the engine holds, without the heading line.

@@ -78,6 +78,21 @@ bool TextEncodings::isAvailable(const QString& encodingName)
     return !encodingName.isEmpty() && icuHas(encodingName.toLatin1().constData());
 }
 
+bool TextEncodings::isSingleByte(const QString& encodingName)
+{
+    return encodingName != QLatin1String("UTF-8") && encodingName != kUtf16
+        && encodingName != macJapaneseName();
+}
+
+QString TextEncodings::rowText(const QString& encodingName)
+{
+    for (const RowSpec& spec : kRows) {
+        if (encodingName == QLatin1String(spec.name))
+            return QString::fromLatin1(spec.text);
+    }
+    return encodingName;
+}
+
 TextDecoder TextEncodings::decoder(const QString& encodingName)
 {
     if (!isAvailable(encodingName))

@@ -25,6 +25,10 @@ public:
     /// The pop-up rows in their order, without those whose encoding this system lacks.
     static QList<TextEncodingRow> rows();
     static bool isAvailable(const QString& encodingName);
+    /// Whether the encoding reads one byte as one character.
+    static bool isSingleByte(const QString& encodingName);
+    /// The pop-up text of the encoding ("Unicode UTF-8"); the name itself when no row has it.
+    static QString rowText(const QString& encodingName);
     /// A fresh decoder; invalid when the system lacks the encoding.
     static TextDecoder decoder(const QString& encodingName);
 };

@@ -318,6 +318,57 @@ TEST(DelimitedTextSource, InvalidBytesAreReplacedAndReported)
     EXPECT_TRUE(reporter.messages[0].startsWith(QStringLiteral("Some bytes of the source are not valid")));
 }
 
+TEST(DelimitedTextSource, TextOfAnotherUnicodeEncodingIsNamedInsteadOfReadSilently)
+{
+    const QByteArray utf8 = "Zo\xc3\xab,Smith\nAnn,Lee\n";
+    QByteArray utf16le("\xff\xfe", 2);
+    QByteArray utf16be("\xfe\xff", 2);
+    for (const char c : QByteArray("Zoe,Smith\nAnn,Lee\n")) {
+        utf16le += QByteArray(1, c) + QByteArray(1, '\0');
+        utf16be += QByteArray(1, '\0') + QByteArray(1, c);
+    }
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* encoding;
+        const char* named; // nullptr: no message
+    };
+    const Case cases[] = {
+        { "UTF-8 as Mac Roman", utf8, "macintosh", "Unicode UTF-8" },
+        { "UTF-8 as Windows Latin 1", utf8, "windows-1252", "Unicode UTF-8" },
+        { "UTF-8 as ISO Latin 2", utf8, "ISO-8859-2", "Unicode UTF-8" },
+        { "UTF-8 as US-ASCII", utf8, "US-ASCII", "Unicode UTF-8" },
+        { "UTF-8 as UTF-8", utf8, "UTF-8", nullptr },
+        { "plain ASCII as Mac Roman", "Zoe,Smith\nAnn,Lee\n", "macintosh", nullptr },
+        { "Latin 1 as Mac Roman", "M\xfcller,Jens\nAnn,Lee\n", "macintosh", nullptr },
+        { "UTF-8 mark as Mac Roman", "\xef\xbb\xbfZoe,Smith\nAnn,Lee\n", "macintosh", "Unicode UTF-8" },
+        { "UTF-8 mark as UTF-8", "\xef\xbb\xbfZoe,Smith\nAnn,Lee\n", "UTF-8", nullptr },
+        { "UTF-16 mark as Mac Roman", utf16le, "macintosh", "Unicode UTF-16" },
+        { "UTF-16 mark as UTF-8", utf16le, "UTF-8", "Unicode UTF-16" },
+        { "big-endian UTF-16 mark as Windows Latin 1", utf16be, "windows-1252", "Unicode UTF-16" },
+        { "UTF-16 mark as UTF-16", utf16le, "UTF-16", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile file;
+        RecordingTestReporter reporter;
+        DelimitedTextSource::TestInFileUsingSimpleFile(file.write(c.bytes),
+            options(Options::Comma, Options::NoEnclosure, false, false, c.encoding), reporter);
+        if (!c.named) {
+            EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.value(0).toStdString();
+            continue;
+        }
+        // One message, naming the encoding to choose; no advice about separators or bad bytes.
+        ASSERT_EQ(reporter.messages.size(), 1) << reporter.messages.join(" | ").toStdString();
+        const QString name = QString::fromLatin1(c.named);
+        EXPECT_TRUE(
+            reporter.messages[0].startsWith(QStringLiteral("The source seems to be written in ") + name))
+            << reporter.messages[0].toStdString();
+        EXPECT_TRUE(reporter.messages[0].contains(QLatin1Char('"') + name + QLatin1Char('"')));
+    }
+}
+
 TEST(DelimitedTextOptions, ReadsTheSettingsBag)
 {
     const DelimitedTextOptions defaults = DelimitedTextOptions::fromSettings({});
