@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QIcon>
 #include <QPainter>
 #include <QTimer>
 
@@ -53,6 +54,26 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr int kLogoSize = 80;
+
+/// The program's logo at the given size: the project picture, with the mask picture (white
+/// where the logo shows) as its mask. A null pixmap when none can be made.
+QPixmap makeLogo(int size)
+{
+    QPixmap logo(size, size);
+    if (logo.isNull())
+        return logo;
+    logo.fill(Qt::transparent);
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPixmap& picture = ProjectPictures::icon();
+        painter.drawPixmap(QRect(0, 0, size, size), picture, picture.rect());
+    }
+    const QPixmap mask
+        = ProjectPictures::iconMask().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    logo.setMask(mask.createMaskFromColor(Qt::black, Qt::MaskInColor));
+    return logo;
+}
 } // namespace
 
 App::App(QObject* parent)
@@ -77,6 +98,8 @@ App* App::instance()
 void App::startUp()
 {
     FileTypes::registerAll();
+    // Every window shows the logo, at the project picture's own size.
+    QApplication::setWindowIcon(QIcon(makeLogo(ProjectPictures::icon().width())));
     MenuBar1& menuBar = MenuBar1::instance();
     bindMenuCommands();
     // Menu shortcuts work from every window of the program, also those without a menu bar.
@@ -112,21 +135,8 @@ void App::Init()
     auto logManager = std::make_unique<QuLogManager>();
     theLogManager = std::move(logManager);
 
-    auto logo = std::make_unique<QPixmap>(kLogoSize, kLogoSize);
-    if (!logo->isNull()) {
-        logo->fill(Qt::transparent);
-        {
-            QPainter painter(logo.get());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QPixmap& picture = ProjectPictures::icon();
-            painter.drawPixmap(QRect(0, 0, kLogoSize, kLogoSize), picture, picture.rect());
-        }
-        const QPixmap mask = ProjectPictures::iconMask().scaled(
-            kLogoSize, kLogoSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // The mask picture is white where the logo shows.
-        logo->setMask(mask.createMaskFromColor(Qt::black, Qt::MaskInColor));
-        myAppLogo = std::move(logo);
-    }
+    if (QPixmap logo = makeLogo(kLogoSize); !logo.isNull())
+        myAppLogo = std::make_unique<QPixmap>(std::move(logo));
 }
 
 ImportWindow* App::newImportWindow()

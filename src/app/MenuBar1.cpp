@@ -200,6 +200,10 @@ void MenuBar1::setUnavailable(const QString& name, bool unavailable)
 
 void MenuBar1::attachShortcuts(QWidget* window) const
 {
+    // Real windows only: a menu's popup is a top-level widget too, and an action added to a
+    // menu shows as one of its items.
+    if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)
+        return;
     for (const Entry& entry : m_entries) {
         if (entry.action && !entry.action->shortcut().isEmpty() && !window->actions().contains(entry.action))
             window->addAction(entry.action);

@@ -54,7 +54,7 @@ public:
     void setUnavailable(const QString& name, bool unavailable = true);
 
     /// Adds every item with a shortcut to the window, so the shortcuts work while it is in
-    /// front even when it shows no menu bar.
+    /// front even when it shows no menu bar. Popups (menus, lists, tool tips) get none.
     void attachShortcuts(QWidget* window) const;
 
 private:

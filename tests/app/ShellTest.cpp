@@ -138,6 +138,56 @@ TEST_F(Shell, MenuItemsKeepTheirTextsAndShortcuts)
     EXPECT_EQ(exportMenu->actions().size(), 8);
 }
 
+TEST_F(Shell, EveryMenuHoldsExactlyItsRowsAlsoAfterItWasOpened)
+{
+    QList<QMenu*> menus = MenuBar1::instance().menus();
+    menus.append(MenuBar1::instance().item("FileNewExport")->menu());
+    // Open each menu as the user would; a menu's popup is a window of its own.
+    for (QMenu* menu : menus) {
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        menu->hide();
+    }
+    app->newImportWindow();
+    QCoreApplication::processEvents();
+
+    for (QMenu* menu : menus) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QStringList expected;
+        for (const MenuBar1::Row& row : MenuBar1::rows()) {
+            if (row.parent && menu->objectName() == QLatin1String(row.parent))
+                expected.append(QString::fromLatin1(row.name));
+        }
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown.append(action->objectName());
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(Shell, MenuShortcutsWorkFromAWindowWithoutAMenuBar)
+{
+    QWidget window;
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.actions().contains(MenuBar1::instance().item("FileQuit")));
+    EXPECT_TRUE(window.actions().contains(MenuBar1::instance().item("EditCopy")));
+    EXPECT_FALSE(window.actions().contains(MenuBar1::instance().item("FileNewImport")));
+}
+
+TEST_F(Shell, WindowsShowTheProgramsLogoAsTheirIcon)
+{
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage logo = ProjectPictures::icon().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = icon.pixmap(logo.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown.size(), logo.size());
+    // The logo's own pixels, where its mask lets them show.
+    const QPoint centre(logo.width() / 2, logo.height() / 2);
+    EXPECT_EQ(shown.pixelColor(centre).rgb(), logo.pixelColor(centre).rgb());
+    EXPECT_EQ(openImportWindows().first()->windowIcon().cacheKey(), icon.cacheKey());
+}
+
 TEST_F(Shell, NewImportOpensAFurtherWindowWithItsOwnEngine)
 {
     MenuBar1::instance().item("FileNewImport")->trigger();
