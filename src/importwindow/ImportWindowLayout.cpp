@@ -134,8 +134,10 @@ void addDataSource(QList<Control>& c)
       << single(39, Kind::Separator, "Separator1", kDataSource, { 48, 584, 587, 4 })
       << single(33, Kind::BevelButton, "PreviewBevelButton", kDataSource, { 48, 600, 120, 22 },
              "Preview Records", Disabled)
-      << single(31, Kind::StaticText, "FileLineNumber", kDataSource, { 367, 600, 263, 20 }, " ",
-             Bold | RightAligned);
+      // The summary keeps its right edge and line, and takes the width up to the preview button
+      // and a second line, so that a long one is shown whole.
+      << single(31, Kind::StaticText, "FileLineNumber", kDataSource, { 180, 600, 450, 34 }, " ",
+             Bold | RightAligned | MultiLine);
 }
 
 void addFieldsI(QList<Control>& c)

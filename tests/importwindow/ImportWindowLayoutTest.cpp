@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,37 @@ TEST_F(ImportWindowLayoutTest, FreshWindowShowsTheStartState)
     EXPECT_EQ(window->control("EmailDetail", 2), nullptr);
     EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), QStringLiteral(" "));
     EXPECT_EQ(window->errorIcon().size(), QSize(18, 18));
+}
+
+TEST_F(ImportWindowLayoutTest, FileLineNumberShowsWholeSummariesRightAlignedWhereItStood)
+{
+    auto* label = window->control<QLabel>("FileLineNumber");
+    QWidget* content = window->centralWidget();
+    const QRect shown(label->mapTo(content, QPoint(0, 0)), label->size());
+    const QWidget* preview = window->control("PreviewBevelButton");
+    const QRect button(preview->mapTo(content, QPoint(0, 0)), preview->size());
+    // Its right edge and its line stay; it takes the width up to the preview button.
+    EXPECT_EQ(shown.right(), 367 + 263 - 1);
+    EXPECT_EQ(shown.top(), 600);
+    EXPECT_GT(shown.left(), button.right());
+    EXPECT_LE(shown.left(), button.right() + 16);
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+
+    const QStringList summaries {
+        "400001 records [43 fields].",
+        "12345 email addresses. 1234 files could not be read. 56 message headers were too long and were "
+        "read in part.",
+        "12345 email addresses from 67890 messages; the scan stopped at 1234567890.12345.emlx.",
+    };
+    for (const QString& summary : summaries) {
+        SCOPED_TRACE(summary.toStdString());
+        label->setText(summary);
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed
+            = QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 1000), flags, summary);
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+    }
 }
 
 TEST_F(ImportWindowLayoutTest, EncodingRowsCarryTheirEncodingPastTheSeparators)
