@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 const QSize kContentSize(672, 322);
@@ -110,7 +112,7 @@ DBMySQLBrowser::DBMySQLBrowser()
 
 DBMySQLBrowser::~DBMySQLBrowser()
 {
-    endSession();
+    endSession(SessionEnd::Now);
 }
 
 void DBMySQLBrowser::Layout()
@@ -249,7 +251,7 @@ void DBMySQLBrowser::DBConnectButton_Action()
     myConnectionSummary = settings.summary();
 
     // Each attempt has a connection of its own; a failed one is dropped.
-    endSession();
+    endSession(SessionEnd::Now);
     myMySQLDatabase = new DBBrowserSession(this);
     connect(myMySQLDatabase, &DBBrowserSession::connected, this, &DBMySQLBrowser::connected);
     connect(myMySQLDatabase, &DBBrowserSession::connectFailed, this, &DBMySQLBrowser::connectFailed);
@@ -268,7 +270,7 @@ void DBMySQLBrowser::DBConnectButton_Action()
 
 void DBMySQLBrowser::connectFailed(const QString& error)
 {
-    endSession();
+    endSession(SessionEnd::Later);
     setBusy(false);
     setStatus(QStringLiteral("Connetion failed."));
     DBConnectButton->setEnabled(true);
@@ -304,7 +306,7 @@ void DBMySQLBrowser::DBDisconnectButton_Action()
         return;
     myFields->setStringList({});
     setTables({});
-    endSession();
+    endSession(SessionEnd::Now);
     DBConnectButton->setEnabled(true);
     DBDisconnectButton->setEnabled(false);
     setBusy(false);
@@ -313,16 +315,20 @@ void DBMySQLBrowser::DBDisconnectButton_Action()
     setStatus(QStringLiteral("Idle."));
 }
 
-void DBMySQLBrowser::endSession()
+void DBMySQLBrowser::endSession(SessionEnd end)
 {
     if (!myMySQLDatabase)
         return;
-    // Cancels what the session runs, and no answer of it arrives any more. It may be the
-    // sender of the answer being handled, so it goes later.
-    myMySQLDatabase->disconnectFromServer();
-    disconnect(myMySQLDatabase, nullptr, this, nullptr);
-    myMySQLDatabase->deleteLater();
-    myMySQLDatabase = nullptr;
+    // Cancels what the session runs, and no answer of it arrives any more.
+    DBBrowserSession* session = std::exchange(myMySQLDatabase, nullptr);
+    disconnect(session, nullptr, this, nullptr);
+    if (end == SessionEnd::Now) {
+        delete session;
+        return;
+    }
+    // The session sent the answer being handled.
+    session->disconnectFromServer();
+    session->deleteLater();
 }
 
 void DBMySQLBrowser::setTables(const QStringList& names)
@@ -441,6 +447,7 @@ void DBMySQLBrowser::handOverRead(const DBHandOver& rows)
     }
     myABImporter->AddDataSamplesAndHeader(rows.records, rows.header);
     setStatus(QStringLiteral("Data forwarded..."));
+    endSession(SessionEnd::Later);
     close();
 }
 
@@ -472,7 +479,7 @@ void DBMySQLBrowser::showMessage(const QString& text)
 void DBMySQLBrowser::closeEvent(QCloseEvent* event)
 {
     myClosed = true;
-    endSession();
+    endSession(SessionEnd::Now);
     QMainWindow::closeEvent(event);
 }
 

@@ -68,7 +68,8 @@ private:
     void setStatus(const QString& text);
     void finishTableRead();
     void finishForwarding();
-    void endSession();
+    enum class SessionEnd { Now, Later };
+    void endSession(SessionEnd end);
     void setTables(const QStringList& names);
     void showMessage(const QString& text);
 

@@ -12,10 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -483,4 +484,55 @@ TEST_F(DBMySQLBrowserTest, ClosingWhileATableLoadsLeavesNothingRunning)
     EXPECT_FALSE(browser);
     EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }));
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DBMySQLBrowserTest, ATableGoneBeforeTheHandOverIsToldAndTheWindowStays)
+{
+    ASSERT_TRUE(g_server->run(
+        "CREATE TABLE contacts.scratch (a VARCHAR(10)); INSERT INTO contacts.scratch VALUES ('z');"));
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("scratch"), QStringLiteral("One record in table."));
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.scratch;"));
+
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("The rows of the table \"scratch\" could not be read.\n\n")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_TRUE(browser && browser->isVisible());
+    EXPECT_EQ(status(), QStringLiteral("One record in table."));
+    EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    EXPECT_TRUE(part<QWidget>("UseValuesButton")->isEnabled());
+    EXPECT_EQ(window->engine().GetNrOfRecords(), 0);
+}
+
+TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGivesUp)
+{
+    // Accepts the connection but never greets, as a server behind a broken link would.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    openBrowser();
+    enter(QString::number(silent.serverPort()), kPassword);
+    part<QPushButton>("DBConnectButton")->click();
+    // The event loop keeps running meanwhile: that is what lets the connection be seen.
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }));
+    QTcpSocket* client = silent.nextPendingConnection();
+    EXPECT_EQ(status(), QStringLiteral("Connecting..."));
+    EXPECT_TRUE(part<QWidget>("ChasingArrows1")->isVisible());
+    EXPECT_FALSE(part<QWidget>("DBConnectButton")->isEnabled());
+    ASSERT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
+
+    part<QPushButton>("DBDisconnectButton")->click();
+    EXPECT_EQ(status(), QStringLiteral("Idle."));
+    EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
+    EXPECT_FALSE(part<QWidget>("DBDisconnectButton")->isEnabled());
+
+    // The abandoned attempt fails once the link closes; its answer no longer counts.
+    client->abort();
+    EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(status(), QStringLiteral("Idle."));
 }
