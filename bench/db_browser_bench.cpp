@@ -1,0 +1,147 @@
+// The database browser with a large table: a private MariaDB server holds a table of N rows
+// (default 100000); the browser connects, lists the tables, shows the table's rows and hands
+// them to an import window's engine with "Use Values". A 1 ms timer on the GUI thread records
+// the longest gap between its ticks, which tells whether the window stayed responsive.
+// Usage: db_browser_bench [row count]
+#include "PrivateMariaDb.h"
+#include "addressbook/AddressBook.h"
+#include "importwindow/DBMySQLBrowser.h"
+#include "importwindow/ImportWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QByteArray seedSql(int rows)
+{
+    QByteArray sql = "CREATE DATABASE bench CHARACTER SET utf8mb4;"
+                     "CREATE USER 'bench'@'%' IDENTIFIED BY 'bench-pw';"
+                     "GRANT SELECT ON bench.* TO 'bench'@'%';"
+                     "CREATE TABLE bench.contacts (id INT PRIMARY KEY, first VARCHAR(40), last VARCHAR(40),"
+                     " email VARCHAR(80), phone VARCHAR(40), city VARCHAR(40));";
+    constexpr int batch = 1000;
+    for (int start = 1; start <= rows; start += batch) {
+        sql += "INSERT INTO bench.contacts VALUES ";
+        for (int id = start; id < start + batch && id <= rows; ++id) {
+            if (id != start)
+                sql += ',';
+            const QByteArray n = QByteArray::number(id);
+            sql += "(" + n + ",'Jörg" + n + "','O''Brien" + n + "','person" + n + "@example.org','555-" + n
+                + "','Zürich')";
+        }
+        sql += ";\n";
+    }
+    return sql;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+
+    PrivateMariaDb server;
+    QElapsedTimer setup;
+    setup.start();
+    if (!server.start() || !server.run(seedSql(rows))) {
+        std::fprintf(stderr, "db_browser_bench: %s\n", qPrintable(server.error()));
+        return 1;
+    }
+    std::printf("server started and %d rows inserted in %.2f s (not measured below)\n", rows,
+        setup.nsecsElapsed() / 1e9);
+
+    QTemporaryDir dir;
+    AddressBook book(dir.filePath(QStringLiteral("addressbook")));
+    QPointer<ImportWindow> window = new ImportWindow(&book, nullptr);
+    window->control<QPushButton>("BevelButton3")->click();
+    QPointer<DBMySQLBrowser> browser = DBMySQLBrowser::instance();
+    const auto part = [&](const char* name) { return browser->findChild<QWidget*>(QLatin1String(name)); };
+    const auto status = [&] { return qobject_cast<QLabel*>(part("DBStatusText"))->text(); };
+    qobject_cast<QLineEdit*>(part("DBAddressField"))->setText(QStringLiteral("127.0.0.1"));
+    qobject_cast<QLineEdit*>(part("DBPortField"))->setText(QString::number(server.port()));
+    qobject_cast<QLineEdit*>(part("DBAccountField"))->setText(QStringLiteral("bench"));
+    qobject_cast<QLineEdit*>(part("DBPasswordField"))->setText(QStringLiteral("bench-pw"));
+    qobject_cast<QLineEdit*>(part("DBDBNameField"))->setText(QStringLiteral("bench"));
+    QCoreApplication::processEvents();
+
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGapNs = qMax(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+
+    QElapsedTimer total;
+    total.start();
+    sinceTick.start();
+    ticker.start();
+
+    qobject_cast<QPushButton*>(part("DBConnectButton"))->click();
+    if (!waitUntil([&] { return status() == QStringLiteral("Connected."); })) {
+        std::fprintf(stderr, "db_browser_bench: no connection: %s\n", qPrintable(status()));
+        return 1;
+    }
+    const double connectedS = total.nsecsElapsed() / 1e9;
+
+    auto* tables = qobject_cast<QTreeView*>(part("DBTablesListBox"));
+    tables->selectionModel()->setCurrentIndex(
+        tables->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QString listed = QString::number(rows) + QStringLiteral(" records in table.");
+    if (!waitUntil([&] { return status() == listed; })) {
+        std::fprintf(stderr, "db_browser_bench: table not listed: %s\n", qPrintable(status()));
+        return 1;
+    }
+    const double listedS = total.nsecsElapsed() / 1e9;
+    const int shown = qobject_cast<QTreeView*>(part("DBValuesListBox"))->model()->rowCount();
+
+    qobject_cast<QPushButton*>(part("UseValuesButton"))->click();
+    if (!waitUntil([&] { return !browser || !browser->isVisible(); })) {
+        std::fprintf(stderr, "db_browser_bench: rows not handed over: %s\n", qPrintable(status()));
+        return 1;
+    }
+    const double handedS = total.nsecsElapsed() / 1e9;
+    ticker.stop();
+
+    const int records = window->engine().GetNrOfRecords();
+    std::printf("connected and tables listed: %.3f s\n", connectedS);
+    std::printf(
+        "table of %d rows listed: %.3f s (%.3f s after connecting)\n", shown, listedS, listedS - connectedS);
+    std::printf(
+        "%d records handed over: %.3f s (%.3f s after listing)\n", records, handedS, handedS - listedS);
+    std::printf("import window summary: %s\n", qPrintable(window->engine().GetRecordInfoString()));
+    std::printf("total %.3f s; longest GUI-thread gap %.1f ms\n", handedS, longestGapNs / 1e6);
+
+    delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return records == rows && shown == rows ? 0 : 1;
+}
