@@ -23,6 +23,7 @@
 #include <QBitmap>
 #include <QIcon>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -248,6 +249,12 @@ int App::NonReleaseVersion()
 
 void App::endAfterEscapedError(const QString& what)
 {
+    // Boxes and windows belong to the GUI thread: an error met elsewhere is handed over.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [what] { endAfterEscapedError(what); }, Qt::QueuedConnection);
+        return;
+    }
     const QString text
         = QStringLiteral("An unexpected error stopped Contaflux:\n\n%1\n\nThe program will quit.").arg(what);
     SystemLog::write(1003, text);

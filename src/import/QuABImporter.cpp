@@ -196,7 +196,17 @@ QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
     , myAB(addressBook)
     , myDataSamples(emptyRecordSet())
     , m_runner(QStringLiteral("QuABImporter"))
-{ }
+{
+    // A job that failed with an exception ends as on any error: its progress window closes
+    // and the user is told why; the run then finishes as usual.
+    connect(&m_runner, &JobRunner::failed, this, [this](const QString& reason) {
+        if (m_currentJob && m_currentJob->isTest())
+            emit testProgressClosed();
+        else if (m_currentJob && m_currentJob->number == JobImport)
+            emit importProgressClosed();
+        emit messageRequested(QStringLiteral("Sorry, an unexpected error stopped the job.\n\n") + reason);
+    });
+}
 
 QuABImporter::~QuABImporter()
 {

@@ -1,8 +1,13 @@
 #include "JobRunner.h"
 
+#include "platform/SystemLog.h"
+
 #include <QMetaObject>
 #include <QSemaphore>
 
+#include <exception>
+#include <new>
+#include <optional>
 #include <utility>
 
 struct JobRunner::Ticket
@@ -10,7 +15,29 @@ struct JobRunner::Ticket
     std::atomic<bool> canceled { false };
     QSemaphore done;
     Finish finished;
+    // Written on the worker before `done`, read on the GUI thread after it.
+    std::optional<QString> failure;
 };
+
+namespace {
+
+/// Runs the job. No exception may leave it: one that unwound into Qt's event delivery on the
+/// worker would skip the hand-back, and cancelAndWait() would wait for ever.
+std::optional<QString> runCatching(const JobRunner::Work& work, const std::atomic<bool>& canceled)
+{
+    try {
+        work(canceled);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Contaflux has not enough memory.");
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 JobRunner::JobRunner(const QString& threadName, QObject* parent)
     : QObject(parent)
@@ -39,7 +66,7 @@ bool JobRunner::start(Work work, Finish finished)
     QMetaObject::invokeMethod(
         m_workerContext,
         [this, ticket, work = std::move(work)] {
-            work(ticket->canceled);
+            ticket->failure = runCatching(work, ticket->canceled);
             ticket->done.release();
             // Tied to this runner: a destroyed runner drops the call.
             QMetaObject::invokeMethod(
@@ -54,6 +81,11 @@ void JobRunner::finish(const std::shared_ptr<Ticket>& ticket)
     if (ticket != m_current)
         return; // abandoned by cancelAndWait
     m_current.reset();
+    if (ticket->failure) {
+        SystemLog::write(
+            1003, QStringLiteral("A job of %1 failed: %2").arg(m_thread.objectName(), *ticket->failure));
+        emit failed(*ticket->failure);
+    }
     if (const Finish finished = std::exchange(ticket->finished, {}))
         finished();
 }

@@ -14,6 +14,9 @@
 /// the runner was destroyed or the job was abandoned by cancelAndWait() meanwhile, so a closed
 /// window never receives it.
 ///
+/// An exception that escapes the job ends it as well: the runner reports it with failed()
+/// on the GUI thread, and then the finish callback runs as after any other end.
+///
 /// Every function is for the GUI thread.
 class JobRunner : public QObject
 {
@@ -37,6 +40,11 @@ public:
     /// Cancels the running job and blocks until it has returned. Its finish callback never
     /// runs. For closing a window or quitting: whatever the job writes is done when this returns.
     void cancelAndWait();
+
+signals:
+    /// The job ended with an exception; `reason` says what it was. Comes on the GUI thread,
+    /// just before the finish callback.
+    void failed(const QString& reason);
 
 private:
     struct Ticket;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
 {
     const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
         "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
-        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion" };
+        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed",
+        "AppleCheckVersion" };
     const QStringList disabled { "FileNewImportfromDB", "NewExportAsCSV", "NewExportAcCSVforPlaxo",
         "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
     for (const QString& name : enabled) {
@@ -368,4 +370,24 @@ TEST_F(Shell, FindUpdateShowsTheOneUpdateWindowAndAFreshOneAfterClosing)
     EXPECT_TRUE(closed.isNull());
     findUpdate->trigger();
     EXPECT_EQ(updateWindows().size(), 1);
+}
+
+TEST(ShellDeathTest, AnErrorEscapingOnAnotherThreadIsShownOnTheGuiThread)
+{
+    EXPECT_EXIT(
+        {
+            RecordingUiServices ui;
+            // Without a hand-over to the GUI thread nothing would end the loop.
+            QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+            std::unique_ptr<QThread> worker(
+                QThread::create([] { App::endAfterEscapedError(QStringLiteral("worker boom")); }));
+            worker->start();
+            worker->wait();
+            const int code = QApplication::exec();
+            if (!ui.messages.isEmpty())
+                std::fputs(ui.messages.first().text.toUtf8().constData(), stderr);
+            std::fflush(stderr);
+            std::_Exit(code == 1 && ui.messages.size() == 1 ? 42 : 43);
+        },
+        ::testing::ExitedWithCode(42), "unexpected error stopped Contaflux:\n\nworker boom");
 }

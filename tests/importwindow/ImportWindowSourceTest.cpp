@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <stdexcept>
+
 namespace {
 
 /// Drags the items onto the button as the window system would: enter, then drop.
@@ -359,4 +361,25 @@ TEST(ImportWindowItemPath, ShowsTheParentFolderAndTheName)
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ImportWindow::itemPathText(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown));
     }
+}
+
+TEST_F(ImportWindowSourceTest, AJobThatThrowsEndsWithAMessageAndTheWindowStillCloses)
+{
+    // Something deep in a job fails with an exception, as a broken file system or a full
+    // memory would make it.
+    QObject::connect(
+        &window->engine(), &QuABImporter::testProgressShown, &window->engine(),
+        [] { throw std::runtime_error("disk on fire"); }, Qt::DirectConnection);
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+    chooseFile(makeFile("contacts.txt", "Ann,Smith\n"));
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(tests.count(), 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("disk on fire")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(window->control("RunImportButton")->isEnabled());
+    // The engine and its windows are free: closing (and so quitting) does not wait for ever.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -111,6 +113,56 @@ TEST(JobRunner, DestroyingTheRunnerWaitsForTheJob)
         held.release.release();
     }
     EXPECT_TRUE(held.returned);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+}
+
+TEST(JobRunner, AnExceptionEndsTheJobAndIsReportedOnTheGuiThread)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fail;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "runtime error", [] { throw std::runtime_error("disk on fire"); }, "disk on fire" },
+        { "out of memory", [] { throw std::bad_alloc(); }, "Contaflux has not enough memory." },
+        { "not an exception class", [] { throw 42; }, "unknown error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobRunner runner(QStringLiteral("test"));
+        QString reported;
+        QThread* reportThread = nullptr;
+        bool finished = false;
+        QObject::connect(&runner, &JobRunner::failed, [&](const QString& reason) {
+            reported = reason;
+            reportThread = QThread::currentThread();
+            EXPECT_FALSE(finished); // reported before the owner hears of the end
+        });
+        ASSERT_TRUE(runner.start([&](const std::atomic<bool>&) { c.fail(); }, [&] { finished = true; }));
+        ASSERT_TRUE(processUntil([&] { return finished; }));
+        EXPECT_EQ(reported, QString::fromLatin1(c.reason));
+        EXPECT_EQ(reportThread, QThread::currentThread());
+        EXPECT_FALSE(runner.isRunning());
+    }
+}
+
+TEST(JobRunner, CancelAndWaitReturnsAfterAJobThatThrew)
+{
+    JobRunner runner(QStringLiteral("test"));
+    QSemaphore release;
+    bool finished = false;
+    ASSERT_TRUE(runner.start(
+        [&](const std::atomic<bool>&) {
+            release.acquire();
+            throw std::runtime_error("late failure");
+        },
+        [&] { finished = true; }));
+    release.release();
+    runner.cancelAndWait(); // would wait for ever if the throw skipped the hand-back
+    EXPECT_FALSE(runner.isRunning());
     QCoreApplication::processEvents();
     EXPECT_FALSE(finished);
 }
