@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -368,7 +369,8 @@ TEST_F(DBMySQLBrowserTest, RefusesAPortOutsideTheRangeBeforeConnecting)
         SCOPED_TRACE(port);
         ui.messages.clear();
         enter(QString::fromLatin1(port), kPassword);
-        part<QPushButton>("DBConnectButton")->click();
+        // Return in a field presses Connect, the window's default button.
+        QTest::keyClick(part<QLineEdit>("DBPortField"), Qt::Key_Return);
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first().text, QStringLiteral("The port must be a number from 1 to 65535."));
         EXPECT_EQ(status(), QStringLiteral("Idle"));
@@ -523,7 +525,8 @@ TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGive
     EXPECT_FALSE(part<QWidget>("DBConnectButton")->isEnabled());
     ASSERT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
 
-    part<QPushButton>("DBDisconnectButton")->click();
+    // Escape presses Disconnect, the window's cancel button.
+    QTest::keyClick(part<QLineEdit>("DBAddressField"), Qt::Key_Escape);
     EXPECT_EQ(status(), QStringLiteral("Idle."));
     EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
     EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
@@ -535,4 +538,30 @@ TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGive
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(status(), QStringLiteral("Idle."));
+}
+
+TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFound)
+{
+    openBrowser();
+    // Without a database name the server has no table list to give.
+    enter(QString::number(g_server->port()), kPassword);
+    part<QLineEdit>("DBDBNameField")->clear();
+    part<QPushButton>("DBConnectButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("No tables found"); }))
+        << status().toStdString();
+    EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
+    EXPECT_TRUE(rows("DBTablesListBox").isEmpty());
+    EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    part<QPushButton>("DBDisconnectButton")->click();
+
+    // A table dropped after the list was read has no fields to show.
+    ASSERT_TRUE(g_server->run("CREATE TABLE contacts.fleeting (a INT);"));
+    connectBrowser();
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.fleeting;"));
+    chooseTable(QStringLiteral("fleeting"));
+    ASSERT_TRUE(waitUntil([this] { return !part<QWidget>("ChasingArrows1")->isVisible(); }));
+    EXPECT_EQ(status(), QStringLiteral("No tables found"));
+    EXPECT_TRUE(rows("DBFieldsListBox").isEmpty());
+    EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
