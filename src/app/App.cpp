@@ -257,7 +257,7 @@ void App::endAfterEscapedError(const QString& what)
     }
     const QString text
         = QStringLiteral("An unexpected error stopped Contaflux:\n\n%1\n\nThe program will quit.").arg(what);
-    SystemLog::write(1003, text);
+    SystemLog::write(SystemLog::Error, text);
     UiServices::instance().message(
         QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Contaflux"), text);
     // Closing the windows cancels running import jobs and waits for them.

@@ -3,13 +3,24 @@
 #include <QFileInfo>
 
 namespace {
+// Each type's place in the table that registerAll() fills.
+enum TypeIndex {
+    TextIndex,
+    SpecialAnyIndex,
+    DbfsourceIndex,
+    MsexcelIndex,
+    TigerMailboxIndex,
+    SpecialFolderIndex,
+    TypeCount,
+};
+
 QList<FileType>& table()
 {
     static QList<FileType> types;
     return types;
 }
 
-const FileType& at(int index)
+const FileType& at(TypeIndex index)
 {
     FileTypes::registerAll();
     return table().at(index);
@@ -52,6 +63,7 @@ void FileTypes::registerAll()
             QStringLiteral("????") },
         { QStringLiteral("special/folder"), QString(), QStringLiteral("fold"), QStringLiteral("MACS") },
     };
+    Q_ASSERT(table().size() == TypeCount);
 }
 
 const FileType* FileTypes::byName(const QString& name)
@@ -72,25 +84,25 @@ const QList<FileType>& FileTypes::all()
 
 const FileType& FileTypes::pText()
 {
-    return at(0);
+    return at(TextIndex);
 }
 const FileType& FileTypes::pSpecialAny()
 {
-    return at(1);
+    return at(SpecialAnyIndex);
 }
 const FileType& FileTypes::pApplicationDbfsource()
 {
-    return at(2);
+    return at(DbfsourceIndex);
 }
 const FileType& FileTypes::pApplicationMsexcel()
 {
-    return at(3);
+    return at(MsexcelIndex);
 }
 const FileType& FileTypes::pTextTigerMailbox()
 {
-    return at(4);
+    return at(TigerMailboxIndex);
 }
 const FileType& FileTypes::pSpecialFolder()
 {
-    return at(5);
+    return at(SpecialFolderIndex);
 }

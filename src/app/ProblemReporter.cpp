@@ -13,9 +13,9 @@ class SystemLogProblemReporter : public ProblemReporter
 public:
     void ShowError(const QString& reason, const QString& explanation) override
     {
-        SystemLog::write(1, QStringLiteral("Linkwell crashed : Reason ") + reason);
-        SystemLog::write(1, QStringLiteral("Linkwell crashed : Explanation ") + explanation);
-        SystemLog::write(1, QStringLiteral("Linkwell crashed : Trace ") + QuTracer::GetTrace());
+        SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Reason ") + reason);
+        SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Explanation ") + explanation);
+        SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Trace ") + QuTracer::GetTrace());
     }
 };
 

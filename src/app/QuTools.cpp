@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int assertionLogLevel = 1003;
+constexpr int assertionLogLevel = SystemLog::Error;
 
 QMutex& hookMutex()
 {

@@ -8,7 +8,7 @@
 /// routines and the system profile text live in QuToolsWidgets.h (UI library).
 namespace QuTools {
 
-/// Writes "Linkwell - " + message to the system log at level 1003, whether the condition
+/// Writes "Linkwell - " + message to the system log at SystemLog::Error, whether the condition
 /// holds or not, then checks it as the three-argument form does with the second message
 /// "Please report an error to Quintara!".
 void Assert(bool condition, const QString& message);

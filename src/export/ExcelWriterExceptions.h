@@ -39,7 +39,7 @@ class xlsOutOfSequence : public ExcelWriterException
 {
 };
 
-/// A cell row outside 1..65536.
+/// A cell row outside 1..ExcelWriter::MaxRow (16384, where every reader still follows).
 class xlsRowRangeException : public ExcelWriterException
 {
 };

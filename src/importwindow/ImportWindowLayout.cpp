@@ -1,5 +1,7 @@
 #include "ImportWindowLayout.h"
 
+#include "importwindow/ControlRegistry.h"
+
 #include <algorithm>
 
 namespace ImportWindowLayout {
@@ -58,7 +60,7 @@ QString speedText()
 Control single(int no, Kind kind, const char* name, int tab, QRect rect, const QString& text = {},
     int flags = 0, const QString& help = {})
 {
-    return Control { no, kind, QString::fromLatin1(name), NotAnArrayMember, tab, rect, text, help, flags, {},
+    return Control { no, kind, QString::fromLatin1(name), ControlRegistry::NoIndex, tab, rect, text, help, flags, {},
         -1 };
 }
 

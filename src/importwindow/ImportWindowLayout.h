@@ -37,15 +37,12 @@ enum Flag {
     Checked = 1 << 8,
 };
 
-/// Marks a control that is not a member of a control array.
-constexpr int NotAnArrayMember = -1;
-
 struct Control
 {
     int no; // place in the creation order (1-based; 1 is the tab panel, 10 the engine)
     Kind kind;
     QString name;
-    int index; // member index within its array, or NotAnArrayMember
+    int index; // member index within its array, or ControlRegistry::NoIndex
     int tab; // 1-based tab of the tab panel
     QRect rect; // window content coordinates
     QString text;

@@ -19,8 +19,8 @@ void writeToSyslog(int priority, const QString& text)
 
 int SystemLog::priorityFor(int level)
 {
-    if (level >= 1000 && level <= 1007)
-        return LOG_EMERG + (level - 1000);
+    if (level >= Emergency && level <= Debug)
+        return LOG_EMERG + (level - Emergency);
     return LOG_NOTICE;
 }
 

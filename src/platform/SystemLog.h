@@ -14,7 +14,21 @@ public:
         virtual void write(int level, const QString& text) = 0;
     };
 
-    /// Levels 1000..1007 map to LOG_EMERG..LOG_DEBUG; any other level is LOG_NOTICE.
+    /// The levels callers write at. Emergency..Debug (1000..1007) map onto syslog's LOG_EMERG..
+    /// LOG_DEBUG; any other level is logged as LOG_NOTICE.
+    enum Level : int {
+        Emergency = 1000,
+        Alert,
+        Critical,
+        Error,
+        Warning,
+        Notice,
+        Info,
+        Debug,
+        // The problem report's lines go out at level 1, below the syslog range.
+        ProblemReport = 1,
+    };
+
     static int priorityFor(int level);
 
     static void write(int level, const QString& text);

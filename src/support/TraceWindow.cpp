@@ -21,7 +21,7 @@ namespace {
 using namespace SupportWindowLayout;
 
 constexpr QSize kWindowSize(608, 305);
-constexpr int kLogLevel = 1;
+constexpr int kLogLevel = SystemLog::ProblemReport;
 
 const QList<Control>& controlTable()
 {

@@ -1,5 +1,6 @@
 #include "ImportWindowFixture.h"
 
+#include "importwindow/ControlRegistry.h"
 #include "importwindow/ImportWindowLayout.h"
 
 #include <QAbstractButton>
@@ -21,7 +22,7 @@ namespace {
 
 QString describe(const Control& c)
 {
-    return c.index == ImportWindowLayout::NotAnArrayMember
+    return c.index == ControlRegistry::NoIndex
         ? c.name
         : QStringLiteral("%1(%2)").arg(c.name).arg(c.index);
 }
