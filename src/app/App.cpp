@@ -9,6 +9,7 @@
 #include "QuPreferences.h"
 #include "QuToolsWidgets.h"
 #include "WindowOrder.h"
+#include "exportwindows/ExportWindow.h"
 #include "importwindow/ImportWindow.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -44,13 +45,13 @@ constexpr Binding kBindings[] = {
     { "HelpKeepmeInformed", &App::_HelpKeepmeInformed_Action, true },
     { "HelpABBrowserAccessWeb", &App::_HelpABBrowserAccessWeb_Action, true },
     { "HelpABIntranetSharingWeb", &App::_HelpABIntranetSharingWeb_Action, true },
-    { "NewExportForWEB", &App::_NewExportForWEB_Action, false },
-    { "NewExportAsCSVforGMX", &App::_NewExportAsCSVforGMX_Action, false },
-    { "NewExportAsExcelFile", &App::_NewExportAsExcelFile_Action, false },
-    { "NewExportAcCSVforPlaxo", &App::_NewExportAcCSVforPlaxo_Action, false },
+    { "NewExportForWEB", &App::_NewExportForWEB_Action, true },
+    { "NewExportAsCSVforGMX", &App::_NewExportAsCSVforGMX_Action, true },
+    { "NewExportAsExcelFile", &App::_NewExportAsExcelFile_Action, true },
+    { "NewExportAcCSVforPlaxo", &App::_NewExportAcCSVforPlaxo_Action, true },
     { "AppleCheckVersion", &App::_AppleCheckVersion_Action, true },
-    { "NewExportAsCSV", &App::_NewExportAsCSV_Action, false },
-    { "NewExportAsTSVforYahooMail", &App::_NewExportAsTSVforYahooMail_Action, false },
+    { "NewExportAsCSV", &App::_NewExportAsCSV_Action, true },
+    { "NewExportAsTSVforYahooMail", &App::_NewExportAsTSVforYahooMail_Action, true },
     { "HelpWebAnalytics", &App::_HelpWebAnalytics_Action, true },
 };
 
@@ -187,34 +188,56 @@ bool App::_HelpKeepmeInformed_Action()
     return false;
 }
 
-// The windows these commands show are not part of this build; their items stay disabled.
-bool App::_NewExportForWEB_Action()
-{
-    return false;
-}
-bool App::_NewExportAsCSVforGMX_Action()
-{
-    return false;
-}
-bool App::_NewExportAsExcelFile_Action()
-{
-    return false;
-}
-bool App::_NewExportAcCSVforPlaxo_Action()
-{
-    return false;
-}
 bool App::_AppleCheckVersion_Action()
 {
     CheckVersionWindow::ShowInstance();
     return false;
 }
-bool App::_NewExportAsCSV_Action()
+
+QWidget* App::showExportWindow(int target)
 {
+    QPointer<QWidget>& window = myExportWindows[target];
+    if (!window)
+        window = new ExportWindow(ExportTarget::Id(target));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+bool App::_NewExportForWEB_Action()
+{
+    showExportWindow(int(ExportTarget::Id::WebDe));
     return false;
 }
+
+bool App::_NewExportAcCSVforPlaxo_Action()
+{
+    showExportWindow(int(ExportTarget::Id::Plaxo));
+    return false;
+}
+
+bool App::_NewExportAsCSV_Action()
+{
+    showExportWindow(int(ExportTarget::Id::Csv));
+    return false;
+}
+
+bool App::_NewExportAsCSVforGMX_Action()
+{
+    showExportWindow(int(ExportTarget::Id::Gmx));
+    return false;
+}
+
+bool App::_NewExportAsExcelFile_Action()
+{
+    showExportWindow(int(ExportTarget::Id::Excel));
+    return false;
+}
+
 bool App::_NewExportAsTSVforYahooMail_Action()
 {
+    showExportWindow(int(ExportTarget::Id::Yahoo));
     return false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
@@ -68,10 +70,14 @@ public:
     /// running jobs by closing every window, and leaves the event loop with a failure code.
     static void endAfterEscapedError(const QString& what);
 
+    /// Shows the single export window of the target (an ExportTarget::Id), made when none is open.
+    QWidget* showExportWindow(int target);
+
 private:
     void bindMenuCommands();
 
     std::unique_ptr<QuLogManager> theLogManager;
     std::unique_ptr<QuPreferences> myPreferences;
     std::unique_ptr<QPixmap> myAppLogo;
+    QHash<int, QPointer<QWidget>> myExportWindows;
 };

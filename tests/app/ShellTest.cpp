@@ -96,10 +96,10 @@ TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
 {
     const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
         "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
-        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed",
-        "AppleCheckVersion" };
-    const QStringList disabled { "FileNewImportfromDB", "NewExportAsCSV", "NewExportAcCSVforPlaxo",
-        "NewExportForWEB", "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
+        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion",
+        "NewExportAsCSV", "NewExportAcCSVforPlaxo", "NewExportForWEB", "NewExportAsCSVforGMX",
+        "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
+    const QStringList disabled { "FileNewImportfromDB" };
     for (const QString& name : enabled) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NE(MenuBar1::instance().item(name), nullptr);
@@ -199,6 +199,45 @@ TEST_F(Shell, NewImportOpensAFurtherWindowWithItsOwnEngine)
     EXPECT_NE(&windows[0]->engine(), &windows[1]->engine());
     EXPECT_NE(&windows[1]->engine(), &windows[2]->engine());
     EXPECT_NE(windows[0]->menuBar(), windows[1]->menuBar());
+}
+
+TEST_F(Shell, EachExportCommandShowsItsWindowsSingleInstance)
+{
+    const struct
+    {
+        const char* command;
+        const char* window;
+    } cases[] = {
+        { "NewExportAsCSV", "CSVExportWindow" },
+        { "NewExportAcCSVforPlaxo", "PlaxoExportWindow" },
+        { "NewExportForWEB", "WebDeExportWindow" },
+        { "NewExportAsCSVforGMX", "GMXExportWindow" },
+        { "NewExportAsTSVforYahooMail", "YahooExportWindow" },
+        { "NewExportAsExcelFile", "ExcelExportWindow" },
+    };
+    auto shown = [](const char* name) {
+        QList<QWidget*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                windows.append(widget);
+        }
+        return windows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction* command = MenuBar1::instance().item(c.command);
+        command->trigger();
+        ASSERT_EQ(shown(c.window).size(), 1);
+        QPointer<QWidget> first = shown(c.window).first();
+        command->trigger();
+        EXPECT_EQ(shown(c.window), QList<QWidget*> { first.data() });
+
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(first.isNull());
+        command->trigger();
+        EXPECT_EQ(shown(c.window).size(), 1) << "a fresh window after the last one closed";
+    }
 }
 
 TEST_F(Shell, CtrlWClosesOnlyTheFrontWindow)

@@ -1,0 +1,380 @@
+#include "ExportWindow.h"
+
+#include "addressbook/AddressBook.h"
+#include "addressbook/CardMapper.h"
+#include "app/FileTypes.h"
+#include "app/LaidOutFont.h"
+#include "app/QuStandardEvent.h"
+#include "export/ExportProgressProtocol.h"
+#include "export/QuABExcelExporter.h"
+#include "export/QuABExporter.h"
+#include "exportwindows/ExportProgressRelay.h"
+#include "platform/UiServices.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace {
+
+/// What a finished export job hands back to the window.
+struct ExportOutcome
+{
+    std::optional<ExportResult> result;
+    QString firstReplacedName;
+};
+
+/// "1 contact", "2 contacts": for messages (the count field says "1 contacts").
+QString contactsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(count);
+}
+
+/// How a message names a contact: its full name, else its first e-mail address.
+QString contactName(const Contact& contact)
+{
+    const QString name = CardMapper::formattedName(contact);
+    if (!name.isEmpty())
+        return name;
+    if (!contact.emails.isEmpty() && !contact.emails.first().value.isEmpty())
+        return contact.emails.first().value;
+    return QStringLiteral("a contact without a name");
+}
+
+QString proposedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+ExportWindow::ExportWindow(ExportTarget::Id target, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , myTarget(ExportTarget::get(target))
+    , myRunner(QStringLiteral("ExportWindow"))
+{
+    if (myTarget.isExcel())
+        myExcelExporter = std::make_unique<QuABExcelExporter>();
+    else if (!myTarget.exporterPerExport)
+        myExporter = myTarget.makeExporter(QString());
+    build();
+    UpdateControls(); // the window's open event
+    show();
+}
+
+ExportWindow::~ExportWindow()
+{
+    if (myProgress)
+        myProgress->cancel();
+    myRunner.cancelAndWait();
+    delete myProgress;
+}
+
+void ExportWindow::build()
+{
+    setObjectName(QLatin1String(myTarget.className));
+    setWindowTitle(myTarget.title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowMinimizeButtonHint);
+    setFixedSize(myTarget.size);
+    LaidOutFont::apply(this);
+
+    for (const ExportControl& spec : myTarget.controls) {
+        QWidget* widget = nullptr;
+        const QString name = QLatin1String(spec.name);
+        switch (spec.kind) {
+        case ExportControl::Kind::RadioButton: {
+            auto* radio = new QRadioButton(spec.text, this);
+            radio->setChecked(spec.flags & ExportControl::Selected);
+            (name == u"ExportAllRecords" ? ExportAllRecords : ExportGroup) = radio;
+            widget = radio;
+            break;
+        }
+        case ExportControl::Kind::PopupMenu: {
+            auto* popup = new QComboBox(this);
+            (name == u"GroupPopUp" ? GroupPopUp : LocaleSettings) = popup;
+            widget = popup;
+            break;
+        }
+        case ExportControl::Kind::StaticText: {
+            auto* label = new QLabel(spec.text, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(((spec.flags & ExportControl::RightAligned) ? Qt::AlignRight : Qt::AlignLeft)
+                | Qt::AlignVCenter);
+            if (name == u"CountField")
+                CountField = label;
+            else
+                (name == u"StaticText1" ? StaticText1 : StaticText2) = label;
+            widget = label;
+            break;
+        }
+        case ExportControl::Kind::PushButton: {
+            auto* button = new QPushButton(spec.text, this);
+            button->setAutoDefault(false);
+            (name == u"PushButton1" ? PushButton1 : PushButton2) = button;
+            if (spec.flags & ExportControl::CancelButton) {
+                auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+                connect(escape, &QShortcut::activated, button, &QPushButton::click);
+            }
+            widget = button;
+            break;
+        }
+        }
+        widget->setObjectName(name);
+        widget->setGeometry(spec.rect);
+        widget->setEnabled(!(spec.flags & ExportControl::Disabled));
+        if (spec.flags & (ExportControl::Bold | ExportControl::Italic)) {
+            QFont font = widget->font();
+            font.setBold(spec.flags & ExportControl::Bold);
+            font.setItalic(spec.flags & ExportControl::Italic);
+            widget->setFont(font);
+        }
+    }
+
+    connect(ExportAllRecords, &QRadioButton::clicked, this, &ExportWindow::ExportAllRecords_Action);
+    connect(ExportGroup, &QRadioButton::clicked, this, &ExportWindow::ExportGroup_Action);
+    connect(GroupPopUp, &QComboBox::currentIndexChanged, this, &ExportWindow::GroupPopUp_Change);
+    connect(PushButton1, &QPushButton::clicked, this, &ExportWindow::PushButton1_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &ExportWindow::PushButton2_Action);
+    connect(&myRunner, &JobRunner::failed, this, [this](const QString& reason) { myJobFailure = reason; });
+    if (LocaleSettings)
+        LocaleSettings_Open();
+}
+
+// --- Control events -------------------------------------------------------------------------
+
+void ExportWindow::ExportAllRecords_Action()
+{
+    UpdateControls();
+}
+
+void ExportWindow::ExportGroup_Action()
+{
+    UpdateControls();
+}
+
+void ExportWindow::GroupPopUp_Change()
+{
+    UpdateCountField();
+}
+
+void ExportWindow::PushButton2_Action()
+{
+    close();
+}
+
+void ExportWindow::LocaleSettings_Open()
+{
+    LocaleSettings->addItem(QStringLiteral("English"), QStringLiteral("EN"));
+    LocaleSettings->addItem(QStringLiteral("German"), QStringLiteral("DE"));
+    LocaleSettings->setCurrentIndex(0);
+}
+
+void ExportWindow::PushButton1_Action()
+{
+    if (isExporting())
+        return;
+    if (myTarget.exporterPerExport)
+        myExporter
+            = myTarget.makeExporter(LocaleSettings ? LocaleSettings->currentData().toString() : QString());
+    if (myTarget.isExcel() && !askToFitWorksheet())
+        return;
+
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
+    const QString proposed
+        = myTarget.fileName.contains(QLatin1String("%1")) ? myTarget.fileName.arg(date) : myTarget.fileName;
+    const FileType* type
+        = myTarget.fileTypeName.isEmpty() ? nullptr : FileTypes::byName(myTarget.fileTypeName);
+    const QString fileName = UiServices::instance().saveFile(this, myTarget.title,
+        QDir(proposedFolder()).filePath(proposed), type ? type->nameFilter() : QString());
+    if (fileName.isEmpty()) {
+        close();
+        return;
+    }
+
+    QList<Contact> contacts = chosenContacts();
+    if (myTarget.isExcel() && contacts.size() > QuABExcelExporter::maxContacts())
+        contacts.resize(QuABExcelExporter::maxContacts());
+    startExport(std::move(contacts), fileName);
+}
+
+// --- Range and count ------------------------------------------------------------------------
+
+void ExportWindow::UpdateControls()
+{
+    AddressBook& book = AddressBook::shared();
+    const bool reachable = book.isAvailable();
+    if (reachable || !myTarget.rangeNeedsAddressBook) {
+        ExportAllRecords->setChecked(!ExportGroup->isChecked());
+        GroupPopUp->setEnabled(ExportGroup->isChecked());
+    }
+    if (reachable) {
+        const QSignalBlocker blocker(GroupPopUp);
+        GroupPopUp->clear();
+        for (const ContactGroup& group : book.groups())
+            GroupPopUp->addItem(group.name, group.uid);
+        GroupPopUp->setCurrentIndex(0);
+    }
+    UpdateCountField();
+}
+
+QList<Contact> ExportWindow::FindContactsForUniqueGroupID(const QString& groupId) const
+{
+    if (groupId.isEmpty())
+        return {};
+    AddressBook& book = AddressBook::shared();
+    for (const ContactGroup& group : book.groups()) {
+        if (group.uid.compare(groupId, Qt::CaseInsensitive) == 0)
+            return book.members(group.uid);
+    }
+    return {};
+}
+
+void ExportWindow::UpdateCountField()
+{
+    CountField->setText(QString::number(chosenCount()) + QStringLiteral(" contacts"));
+}
+
+int ExportWindow::chosenCount() const
+{
+    if (ExportAllRecords->isChecked())
+        return AddressBook::shared().contactCount();
+    return int(FindContactsForUniqueGroupID(GroupPopUp->currentData().toString()).size());
+}
+
+QList<Contact> ExportWindow::chosenContacts() const
+{
+    if (ExportAllRecords->isChecked())
+        return AddressBook::shared().contacts();
+    return FindContactsForUniqueGroupID(GroupPopUp->currentData().toString());
+}
+
+bool ExportWindow::askToFitWorksheet()
+{
+    const int count = chosenCount();
+    const int fit = QuABExcelExporter::maxContacts();
+    if (count <= fit)
+        return true;
+    const QString text
+        = QStringLiteral("You are exporting %1 contacts, but an Excel worksheet holds only %2. "
+                         "Export the first %2 contacts?\n\n"
+                         "The CSV exports have no such limit.")
+              .arg(count)
+              .arg(fit);
+    return UiServices::instance().message(this, QMessageBox::Question, myTarget.title, text,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+// --- The export -----------------------------------------------------------------------------
+
+void ExportWindow::startExport(QList<Contact> contacts, const QString& fileName)
+{
+    setControlsEnabled(false);
+    myProgress = new ExportProgressRelay(this);
+
+    auto outcome = std::make_shared<ExportOutcome>();
+    ExportProgressRelay* progress = myProgress;
+    QuABExporter* textExporter = myExporter.get();
+    QuABExcelExporter* excelExporter = myExcelExporter.get();
+    const std::optional<ExportEncoding> encoding = myTarget.encoding;
+    // The contacts go with the job and are freed on the worker thread with it.
+    // An exception ends the job through the runner's failed(), which comes before the finish.
+    auto work = [=, contacts = std::move(contacts)](const std::atomic<bool>&) {
+        outcome->result = excelExporter ? excelExporter->DoExport(contacts, fileName, *progress)
+                                        : textExporter->DoExport(contacts, fileName, *encoding, *progress);
+        const int first = outcome->result->firstReplacedIndex();
+        if (first >= 0 && first < contacts.size())
+            outcome->firstReplacedName = contactName(contacts[first]);
+    };
+    myJobFailure.clear();
+    myRunner.start(std::move(work), [this, outcome, fileName] {
+        const ExportResult result = outcome->result.value_or(
+            ExportResult::failed(QStringLiteral("The export stopped: %1").arg(myJobFailure)));
+        finishExport(result, fileName, outcome->firstReplacedName);
+    });
+}
+
+void ExportWindow::finishExport(
+    const ExportResult& result, const QString& fileName, const QString& firstReplacedName)
+{
+    delete myProgress;
+    myProgress = nullptr;
+    setControlsEnabled(true);
+    emit exportEnded(result);
+
+    if (result.isFailure()) {
+        // The window stays open, so the user can choose another file.
+        message(QMessageBox::Warning, result.errorString());
+        return;
+    }
+    QStringList texts;
+    if (result.status() == ExportResult::Status::Canceled) {
+        texts << QStringLiteral("The export was canceled. %1 written to \"%2\".")
+                     .arg(result.writtenCount() == 1
+                             ? QStringLiteral("1 contact was")
+                             : QStringLiteral("%1 contacts were").arg(result.writtenCount()),
+                         QDir::toNativeSeparators(fileName));
+    }
+    if (result.replacedCount() > 0) {
+        const QString who = result.replacedCount() == 1
+            ? QStringLiteral("1 contact has letters that Windows Latin-1 cannot hold: \"%1\".")
+                  .arg(firstReplacedName)
+            : QStringLiteral("%1 have letters that Windows Latin-1 cannot hold, the first of them \"%2\".")
+                  .arg(contactsText(result.replacedCount()), firstReplacedName);
+        texts << who
+                + QStringLiteral(" The file has \"?\" in place of each of these letters. The Plaxo export "
+                                 "(UTF-8) keeps them.");
+    }
+    if (!texts.isEmpty())
+        message(QMessageBox::Information, texts.join(QStringLiteral("\n\n")));
+    close();
+}
+
+void ExportWindow::setControlsEnabled(bool enabled)
+{
+    ExportAllRecords->setEnabled(enabled);
+    ExportGroup->setEnabled(enabled);
+    GroupPopUp->setEnabled(enabled && ExportGroup->isChecked());
+    PushButton1->setEnabled(enabled);
+    if (LocaleSettings)
+        LocaleSettings->setEnabled(enabled);
+}
+
+void ExportWindow::message(QMessageBox::Icon icon, const QString& text)
+{
+    UiServices::instance().message(this, icon, myTarget.title, text);
+}
+
+// --- Window events --------------------------------------------------------------------------
+
+void ExportWindow::closeEvent(QCloseEvent* event)
+{
+    // A running export stops at its next check and is waited for: the file is closed with
+    // the rows written so far before the window goes.
+    if (myProgress)
+        myProgress->cancel();
+    myRunner.cancelAndWait();
+    delete myProgress;
+    myProgress = nullptr;
+    QWidget::closeEvent(event);
+}
+
+void ExportWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (myTarget.handlesKeyDown && QuStandardEvent::HandleStandardEvent(this, event))
+        return;
+    QWidget::keyPressEvent(event);
+}

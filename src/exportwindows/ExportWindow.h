@@ -1,0 +1,102 @@
+#pragma once
+
+#include "addressbook/Contact.h"
+#include "export/ExportResult.h"
+#include "exportwindows/ExportTarget.h"
+#include "platform/JobRunner.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class ExportProgressRelay;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QuABExcelExporter;
+class QuABExporter;
+
+/// An export window: the user picks all contacts or one group's members, sees how many they
+/// are, and presses Export; the window asks for the file, runs the export on a worker thread
+/// with the export progress window, and reports. One class serves the six export targets
+/// (ExportTarget); its object name is the target's class name.
+///
+/// The export works on a copy of the chosen contacts taken when Export is pressed. While it
+/// runs, the window's controls wait disabled; closing the window cancels the export and waits
+/// for it. A completed export closes the window; after a failure it stays open so that the
+/// user can choose another file. The window deletes itself when closed.
+class ExportWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ExportWindow(ExportTarget::Id target, QWidget* parent = nullptr);
+    ~ExportWindow() override;
+
+    const ExportTarget& target() const { return myTarget; }
+    bool isExporting() const { return myRunner.isRunning(); }
+    /// The progress of the running export; nullptr when none runs.
+    ExportProgressRelay* progress() const { return myProgress; }
+
+    /// Brings the range buttons, the group pop-up and the count in line with each other and
+    /// with the address book; refills the pop-up, back on its first group.
+    void UpdateControls();
+    /// The members of the group with that unique ID (any letter case) that are contacts;
+    /// none for an unknown ID.
+    QList<Contact> FindContactsForUniqueGroupID(const QString& groupId) const;
+    void UpdateCountField();
+
+signals:
+    /// An export has ended, before its outcome is shown.
+    void exportEnded(const ExportResult& result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    void ExportAllRecords_Action();
+    void ExportGroup_Action();
+    void GroupPopUp_Change();
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void LocaleSettings_Open();
+
+    /// The contacts of the chosen range, copied from the address book.
+    QList<Contact> chosenContacts() const;
+    /// Excel: false when the chosen contacts don't fit a worksheet and the user declines to
+    /// export those that do.
+    bool askToFitWorksheet();
+    void startExport(QList<Contact> contacts, const QString& fileName);
+    void finishExport(const ExportResult& result, const QString& fileName, const QString& firstReplacedName);
+    void setControlsEnabled(bool enabled);
+    void message(QMessageBox::Icon icon, const QString& text);
+    /// How many contacts the chosen range holds.
+    int chosenCount() const;
+
+    const ExportTarget& myTarget;
+
+    QRadioButton* ExportAllRecords = nullptr;
+    QRadioButton* ExportGroup = nullptr;
+    QComboBox* GroupPopUp = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QLabel* CountField = nullptr;
+    QLabel* StaticText2 = nullptr; // Plaxo and GMX
+    QComboBox* LocaleSettings = nullptr; // GMX
+
+    // The text layout's exporter (made with the window, or at each Export press), or the
+    // worksheet's.
+    std::unique_ptr<QuABExporter> myExporter;
+    std::unique_ptr<QuABExcelExporter> myExcelExporter;
+
+    JobRunner myRunner;
+    ExportProgressRelay* myProgress = nullptr;
+    QString myJobFailure; // why the last job ended with an exception
+};

@@ -1,0 +1,298 @@
+#include "ExcelTestSupport.h"
+#include "ExportWindowFixture.h"
+#include "app/FileTypes.h"
+#include "export/QuABExcelExporter.h"
+#include "export/QuABExporter.h"
+#include "exportwindows/ExportProgressRelay.h"
+#include "exportwindows/ExportProgressWindow.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using Id = ExportTarget::Id;
+
+class ExportWindowExport : public ExportWindowFixture
+{
+protected:
+    /// Data rows in the file as its outside reader sees them; -1 when it can't read it.
+    int dataRowsRead(Id target, const QString& file)
+    {
+        if (target == Id::Excel) {
+            const XlrdSheet sheet = readWithXlrd(file, {});
+            return sheet.error.isEmpty() ? sheet.rowCount - 1 : -1;
+        }
+        const QList<QStringList> rows = readCsvWithPython(file, codecOf(target));
+        return rows.isEmpty() || rows.first().size() < 2 ? -1 : int(rows.size()) - 1;
+    }
+    static QString codecOf(Id target) { return target == Id::Plaxo ? "utf-8" : "cp1252"; }
+
+    /// Waits until the running export's progress window is on screen.
+    ExportProgressWindow* progressWindow(ExportWindow* window)
+    {
+        QTest::qWaitFor([window] { return !window->progress() || window->progress()->window(); }, 30000);
+        return window->progress() ? window->progress()->window() : nullptr;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& message : ui.messages)
+            texts.append(message.text);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportWindowExport, EachWindowProposesItsDatedNameAndWritesAFileItsReaderOpens)
+{
+    addContact("Ada", "Lovelace", "ada@example.org");
+    addContact("Alan", "Turing");
+    const QString worksheets = FileTypes::byName("application/msexcel")->nameFilter();
+    const struct
+    {
+        Id target;
+        QString proposed; // %1: today
+        QString filter;
+    } cases[] = {
+        { Id::WebDe, "WEB-DE.csv", QString() },
+        { Id::Plaxo, "Plaxo.csv", QString() },
+        { Id::Csv, "Generic-CSV-Export %1.xls", worksheets },
+        { Id::Gmx, "GMX %1.csv", QString() },
+        { Id::Excel, "AB-Export %1.xls", worksheets },
+        { Id::Yahoo, "Yahoo-Mail %1.csv", QString() },
+    };
+    for (const auto& c : cases) {
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString proposed = c.proposed.contains("%1") ? c.proposed.arg(today) : c.proposed;
+        SCOPED_TRACE(proposed.toStdString());
+        ui.dialogs.clear();
+        QPointer<ExportWindow> window = open(c.target);
+        const QString file = path(proposed);
+        const std::optional<ExportResult> exported = exportTo(window, file);
+        ASSERT_TRUE(exported);
+        EXPECT_EQ(exported->status(), ExportResult::Status::Completed)
+            << exported->errorString().toStdString();
+        ASSERT_EQ(ui.dialogs.size(), 1);
+        EXPECT_EQ(ui.dialogs[0].kind, "save");
+        EXPECT_EQ(QFileInfo(ui.dialogs[0].path).fileName(), proposed);
+        EXPECT_EQ(ui.dialogs[0].filter, c.filter);
+
+        EXPECT_EQ(dataRowsRead(c.target, file), 2);
+        if (c.target == Id::Excel) {
+            EXPECT_EQ(readWithXlrd(file, { 0 }).rows.value(0), QuABExcelExporter().fieldNames);
+        } else {
+            const QList<QStringList> rows = readCsvWithPython(file, codecOf(c.target));
+            EXPECT_EQ(rows.value(0), ExportTarget::get(c.target).makeExporter("EN")->columnNames());
+            EXPECT_TRUE(rows.value(1).contains("Ada") || rows.value(1).contains("Ada Lovelace"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "a completed export closes its window";
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
+}
+
+TEST_F(ExportWindowExport, AGroupExportsItsOwnMembersAndAnEmptyGroupTheHeadingOnly)
+{
+    const QString ada = addContact("Ada", "Lovelace");
+    const QString alan = addContact("Alan", "Turing");
+    addGroup("Team", { ada });
+    const QString secondTeam = addGroup("Team", { alan });
+    const QString nobody = addGroup("Nobody", {});
+    const struct
+    {
+        QString group;
+        QStringList firstNames;
+    } cases[] = { { secondTeam, { "Alan" } }, { nobody, {} } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        ExportWindow* window = open(Id::Csv);
+        window->findChild<QRadioButton*>("ExportGroup")->click();
+        auto* popup = window->findChild<QComboBox*>("GroupPopUp");
+        popup->setCurrentIndex(popup->findData(c.group));
+        const QString file = path(c.group + ".csv");
+        ASSERT_TRUE(exportTo(window, file));
+        const QList<QStringList> rows = readCsvWithPython(file, "cp1252");
+        ASSERT_EQ(rows.size(), 1 + c.firstNames.size());
+        const int firstNameColumn = int(rows[0].indexOf("First Name"));
+        ASSERT_GE(firstNameColumn, 0) << rows[0].join(',').toStdString();
+        for (int i = 0; i < c.firstNames.size(); ++i)
+            EXPECT_EQ(rows[i + 1].value(firstNameColumn), c.firstNames[i]);
+    }
+}
+
+TEST_F(ExportWindowExport, GermanPickedInTheGmxWindowWritesGermanHeadings)
+{
+    addContact("Ada", "Lovelace");
+    ExportWindow* window = open(Id::Gmx);
+    window->findChild<QComboBox*>("LocaleSettings")->setCurrentIndex(1);
+    const QString file = path("gmx.csv");
+    ASSERT_TRUE(exportTo(window, file));
+    EXPECT_EQ(readCsvWithPython(file, "cp1252").value(0),
+        ExportTarget::get(Id::Gmx).makeExporter("DE")->columnNames());
+}
+
+TEST_F(ExportWindowExport, CancelledDialogClosesTheWindowWithoutAFile)
+{
+    QPointer<ExportWindow> window = open(Id::Excel);
+    ui.setNextFileName(QString());
+    window->findChild<QPushButton*>("PushButton1")->click();
+    EXPECT_FALSE(window && window->isExporting());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QDir(files.path()).isEmpty());
+}
+
+TEST_F(ExportWindowExport, AFileThatCannotBeCreatedIsReportedAndTheWindowStaysOpen)
+{
+    addContact("Ada", "Lovelace");
+    for (Id target : { Id::WebDe, Id::Excel }) {
+        SCOPED_TRACE(int(target));
+        ui.messages.clear();
+        QPointer<ExportWindow> window = open(target);
+        const QString file = path("missing-folder/export.file");
+        const std::optional<ExportResult> exported = exportTo(window, file);
+        ASSERT_TRUE(exported);
+        EXPECT_TRUE(exported->isFailure());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(ui.messages[0].text.contains("could not be created"))
+            << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.contains(file));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->findChild<QPushButton*>("PushButton1")->isEnabled()) << "ready for another file";
+    }
+}
+
+TEST_F(ExportWindowExport, CancelStopsTheExportKeepsAReadableFileAndSaysHowManyWereWritten)
+{
+    addNumberedContacts(16000);
+    for (Id target : { Id::Csv, Id::Excel }) {
+        SCOPED_TRACE(int(target));
+        ui.messages.clear();
+        QPointer<ExportWindow> window = open(target);
+        const QString file = path(target == Id::Excel ? "cancelled.xls" : "cancelled.csv");
+        startExport(window, file);
+        ExportProgressWindow* progress = progressWindow(window);
+        ASSERT_NE(progress, nullptr);
+        progress->findChild<QPushButton*>("PushButton1")->click();
+        ASSERT_TRUE(waitForResult());
+        ASSERT_EQ(result->status(), ExportResult::Status::Canceled);
+        const int written = result->writtenCount();
+        EXPECT_LT(written, 16000);
+        EXPECT_EQ(dataRowsRead(target, file), written);
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString expected = written == 1 ? QStringLiteral("1 contact was written")
+                                              : QStringLiteral("%1 contacts were written").arg(written);
+        EXPECT_TRUE(ui.messages[0].text.contains(expected)) << ui.messages[0].text.toStdString();
+    }
+}
+
+TEST_F(ExportWindowExport, ClosingTheWindowDuringAnExportWaitsForItAndKeepsAWholeFile)
+{
+    addNumberedContacts(16000);
+    for (Id target : { Id::WebDe, Id::Excel }) {
+        SCOPED_TRACE(int(target));
+        ui.messages.clear();
+        QPointer<ExportWindow> window = open(target);
+        const QString file = path(target == Id::Excel ? "closed.xls" : "closed.csv");
+        startExport(window, file);
+        QPointer<ExportProgressWindow> progress = progressWindow(window);
+        ASSERT_FALSE(progress.isNull());
+        window->close();
+        // The export has ended by the time close() returns: its file is in place.
+        EXPECT_TRUE(QFile::exists(file));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(progress.isNull());
+        const int rows = dataRowsRead(target, file);
+        EXPECT_GE(rows, 0);
+        EXPECT_LE(rows, 16000);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_EQ(book->contactCount(), 16000);
+    }
+}
+
+TEST_F(ExportWindowExport, ASecondExportCannotStartWhileOneRuns)
+{
+    addNumberedContacts(5000);
+    ExportWindow* window = open(Id::Yahoo);
+    startExport(window, path("first.csv"));
+    ASSERT_TRUE(window->isExporting());
+    for (const char* name : { "PushButton1", "ExportAllRecords", "ExportGroup", "GroupPopUp" })
+        EXPECT_FALSE(window->findChild<QWidget*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(window->findChild<QWidget*>("PushButton2")->isEnabled()) << "Close stays available";
+    ui.setNextFileName(path("second.csv"));
+    window->findChild<QPushButton*>("PushButton1")->click();
+    ASSERT_TRUE(waitForResult());
+    EXPECT_EQ(ui.dialogs.size(), 1);
+    EXPECT_FALSE(QFile::exists(path("second.csv")));
+}
+
+TEST_F(ExportWindowExport, TooManyContactsForAWorksheetAreAskedAboutBeforeTheExport)
+{
+    const int fit = QuABExcelExporter::maxContacts();
+    addNumberedContacts(fit + 1);
+    ExportWindow* window = open(Id::Excel);
+
+    ui.setNextAnswer(QMessageBox::No);
+    EXPECT_FALSE(exportTo(window, path("declined.xls")));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(ui.messages[0].text.contains(QString::number(fit + 1)));
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("the first %1 contacts").arg(fit)));
+    EXPECT_TRUE(ui.messages[0].text.contains("no such limit"));
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+
+    ui.setNextAnswer(QMessageBox::Yes);
+    const std::optional<ExportResult> exported = exportTo(window, path("agreed.xls"));
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->status(), ExportResult::Status::Completed) << exported->errorString().toStdString();
+    EXPECT_EQ(exported->writtenCount(), fit);
+}
+
+TEST_F(ExportWindowExport, LettersLostToWindowsLatin1AreReportedAfterTheExport)
+{
+    addContact("Ada", "Lovelace");
+    addContact(QStringLiteral("\u0141ukasz"), QStringLiteral("Nowak"));
+    addContact(QStringLiteral("Rene\u0301"), QStringLiteral("Dupont")); // composes to é
+    addContact(QStringLiteral("\u0130smet"), QStringLiteral("Y\u0131lmaz"));
+    const struct
+    {
+        Id target;
+        bool reported;
+    } cases[] = { { Id::WebDe, true }, { Id::Excel, true }, { Id::Plaxo, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.target));
+        ui.messages.clear();
+        const QString file = path(QStringLiteral("letters-%1").arg(int(c.target)));
+        ASSERT_TRUE(exportTo(open(c.target), file));
+        if (!c.reported) {
+            EXPECT_TRUE(ui.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString text = ui.messages[0].text;
+        EXPECT_TRUE(text.startsWith("2 contacts have letters")) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("\u0141ukasz Nowak")) || text.contains(QStringLiteral("\u0130smet")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Plaxo"));
+    }
+    const QList<QStringList> rows
+        = readCsvWithPython(path(QStringLiteral("letters-%1").arg(int(Id::WebDe))), "cp1252");
+    bool composed = false;
+    for (const QStringList& row : rows)
+        composed = composed || row.contains(QStringLiteral("Ren\u00E9"));
+    EXPECT_TRUE(composed);
+}
