@@ -34,6 +34,7 @@ public:
     }
     void setProgressText(const QString&) override { firstSaveEnd = clock.nsecsElapsed(); }
     void closeProgress() override { end = clock.nsecsElapsed(); }
+    void setSaveProgress(qint64, qint64) override { }
     void showMessage(const QString& text) override { std::printf("message: %s\n", qPrintable(text)); }
     bool isCanceled() const override { return false; }
 

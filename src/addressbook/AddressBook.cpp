@@ -369,7 +369,7 @@ bool AddressBook::removeMember(const QString& groupUid, const QString& contactUi
     return true;
 }
 
-bool AddressBook::save()
+bool AddressBook::save(const SaveProgress& progress)
 {
     QMutexLocker saveLocker(&d->saveMutex);
     QList<AddressBookPrivate::PendingCard> pending;
@@ -398,7 +398,7 @@ bool AddressBook::save()
     contacts.clear();
     groups.clear();
 
-    const CardFolder::SaveResult result = CardFolder::save(d->folderPath, writes, deletions);
+    const CardFolder::SaveResult result = CardFolder::save(d->folderPath, writes, deletions, progress);
 
     QMutexLocker locker(&d->mutex);
     for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,8 +76,11 @@ public:
     bool addMember(const QString& groupUid, const QString& contactUid);
     bool removeMember(const QString& groupUid, const QString& contactUid);
 
+    /// Called while save() writes, on the saving thread: cards written so far, of how many.
+    using SaveProgress = std::function<void(qint64 written, qint64 total)>;
+
     /// Writes the changes. On failure returns false and errorString() says why.
-    bool save();
+    bool save(const SaveProgress& progress = {});
 
 private:
     std::unique_ptr<AddressBookPrivate> d;

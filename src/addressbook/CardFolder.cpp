@@ -149,23 +149,32 @@ int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes
 }
 
 // Calls work(i) for every i below count on up to threadCount threads, this one included;
-// stops handing out indexes once a call returns false.
-template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
+// stops handing out indexes once a call returns false. After each call made on this thread,
+// callerTick() runs here, so it can report progress without taking any lock.
+template <typename Work, typename Tick>
+void forEachInParallel(qsizetype count, unsigned threadCount, Work work, Tick callerTick)
 {
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> stop { false };
-    auto run = [&] {
+    auto run = [&](bool onCaller) {
         for (qsizetype i = next++; i < count && !stop; i = next++) {
             if (!work(i))
                 stop = true;
+            if (onCaller)
+                callerTick();
         }
     };
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < threadCount; ++t)
-        threads.emplace_back(run);
-    run();
+        threads.emplace_back(run, false);
+    run(true);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
+{
+    forEachInParallel(count, threadCount, work, [] {});
 }
 
 } // namespace
@@ -244,8 +253,8 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     return result;
 }
 
-CardFolder::SaveResult CardFolder::save(
-    const QString& folderPath, const QList<CardWrite>& writes, const QStringList& deletions)
+CardFolder::SaveResult CardFolder::save(const QString& folderPath, const QList<CardWrite>& writes,
+    const QStringList& deletions, const std::function<void(qint64 written, qint64 total)>& progress)
 {
     SaveResult result;
     auto fail = [&](const QString& reason) {
@@ -269,10 +278,18 @@ CardFolder::SaveResult CardFolder::save(
     for (qsizetype i = 0; i < writes.size(); ++i)
         tmpNames[size_t(i)] = encodedPath(writes[i].fileName + QLatin1String(".tmp"));
     const unsigned threadCount = unsigned(std::clamp<qsizetype>(writes.size() / 16, 1, 128));
-    forEachInParallel(writes.size(), threadCount, [&](qsizetype i) {
-        errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
-        return errors[size_t(i)] == 0;
-    });
+    std::atomic<qsizetype> written { 0 };
+    forEachInParallel(
+        writes.size(), threadCount,
+        [&](qsizetype i) {
+            errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
+            ++written;
+            return errors[size_t(i)] == 0;
+        },
+        [&] {
+            if (progress)
+                progress(written.load(), writes.size());
+        });
 
     for (qsizetype i = 0; i < writes.size(); ++i) {
         if (errors[size_t(i)] != 0) {
@@ -302,6 +319,8 @@ CardFolder::SaveResult CardFolder::save(
         }
         result.written.insert(writes[i].fileName);
     }
+    if (progress && !writes.isEmpty())
+        progress(writes.size(), writes.size());
     QString deleteProblem;
     for (const QString& fileName : deletions) {
         if (::unlinkat(dirFd, encodedPath(fileName).constData(), 0) == 0 || errno == ENOENT)

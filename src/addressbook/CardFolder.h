@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 /// The vdir on disk: reads every card of the folder, and writes changed cards so that each
 /// file is always either wholly old or wholly new.
 class CardFolder
@@ -52,8 +54,9 @@ public:
     /// Writes each card as "<file>.tmp", flushes it to disk and renames it over "<file>",
     /// deletes the given files, and then syncs the folder once. Creates the folder first when
     /// it is missing. Stops at the first failure and says why.
-    static SaveResult save(
-        const QString& folderPath, const QList<CardWrite>& writes, const QStringList& deletions);
+    /// `progress`, when given, hears on this thread how many cards are written, of how many.
+    static SaveResult save(const QString& folderPath, const QList<CardWrite>& writes,
+        const QStringList& deletions, const std::function<void(qint64 written, qint64 total)>& progress = {});
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
     /// and not a ".tmp" file of an unfinished save.

@@ -42,6 +42,7 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
         if (m_importWindow)
             m_importWindow->close();
         m_importWindow = new ImportProgressWindow(m_window);
+        m_saveTotal = -1;
         connect(m_importWindow, &ImportProgressWindow::canceled, m_engine, &QuABImporter::CancelImport);
         m_importWindow->show();
     });
@@ -60,6 +61,17 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
     connect(engine, &QuABImporter::importProgressTextChanged, this, [this](const QString& text) {
         if (m_importWindow)
             m_importWindow->SetText(text);
+    });
+    connect(engine, &QuABImporter::importSaveProgressChanged, this, [this](qint64 written, qint64 total) {
+        if (!m_importWindow)
+            return;
+        // The save is a phase of its own: its line, its bar over the cards and its estimate.
+        if (total != m_saveTotal) {
+            m_saveTotal = total;
+            m_importWindow->SetText(QStringLiteral("Saving..."));
+            m_importWindow->SetMaximum(total);
+        }
+        m_importWindow->SetValue(written);
     });
     connect(engine, &QuABImporter::importProgressClosed, this, [this] {
         if (m_importWindow) {

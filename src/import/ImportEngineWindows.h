@@ -32,4 +32,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<TestFileProgressWindow> m_testWindow;
     QPointer<ImportProgressWindow> m_importWindow;
+    qint64 m_saveTotal = -1; // cards of the save the import window shows; -1 before it
 };

@@ -114,7 +114,7 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     m_successCount = count - result.duplicates;
     m_duplicateCount = result.duplicates;
 
-    if (save(result)) {
+    if (save(result, true)) {
         m_reporter.setProgressText(QStringLiteral("Final group fixup..."));
         if (!newContactUids.isEmpty())
             fileIntoGroup(input, newContactUids, result);
@@ -123,9 +123,12 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     return result;
 }
 
-bool ImportJob::save(ImportJobResult& result)
+bool ImportJob::save(ImportJobResult& result, bool reportProgress)
 {
-    if (m_book->save())
+    const bool saved = reportProgress
+        ? m_book->save([this](qint64 written, qint64 total) { m_reporter.setSaveProgress(written, total); })
+        : m_book->save();
+    if (saved)
         return true;
     fail(result,
         QStringLiteral("Sorry, the address book could not be saved.") + lineEnd + lineEnd

@@ -56,7 +56,7 @@ public:
     static QString noteFor(const QString& note, bool addNote, const QDateTime& timeStamp);
 
 private:
-    bool save(ImportJobResult& result);
+    bool save(ImportJobResult& result, bool reportProgress = false);
     void fail(ImportJobResult& result, const QString& message);
     void fileIntoGroup(
         const ImportJobInput& input, const QStringList& newContactUids, ImportJobResult& result);

@@ -20,6 +20,9 @@ public:
     virtual void setProgress(qint64 value, int successCount, int duplicateCount) = 0;
     virtual void setProgressText(const QString& text) = 0;
     virtual void closeProgress() = 0;
+    /// While the contacts made are saved: cards written so far, of how many. A large save
+    /// takes a while, also after Cancel, and the window shows it as a phase of its own.
+    virtual void setSaveProgress(qint64 written, qint64 total) = 0;
 
     /// A message box for the user; the job does not wait for it.
     virtual void showMessage(const QString& text) = 0;

@@ -88,6 +88,8 @@ void ImportProgressWindow::SetMaximum(qint64 maximum)
     MainProgressBar->setValue(int(std::clamp<qint64>(m_value, 0, MainProgressBar->maximum())));
     myLastTicks = m_clock.now();
     myStartTicks = m_clock.now();
+    // A new phase (the save, the group) has a time of its own, also after a Cancel.
+    myEstimateHeld = false;
 }
 
 void ImportProgressWindow::SetValue(qint64 value)
@@ -98,7 +100,7 @@ void ImportProgressWindow::SetValue(qint64 value)
     myLastTicks = now;
     m_value = value;
     MainProgressBar->setValue(int(std::clamp<qint64>(value, 0, MainProgressBar->maximum())));
-    if (myIsCanceled)
+    if (myEstimateHeld)
         return;
     const QString estimate = ProgressEstimate::text(myLastTicks - myStartTicks, value, m_maximum);
     if (!estimate.isEmpty())
@@ -124,6 +126,7 @@ void ImportProgressWindow::SetText(const QString& text)
 void ImportProgressWindow::PushButton1_Action()
 {
     myIsCanceled = true;
+    myEstimateHeld = true;
     EstEndInfo->setText(QStringLiteral("Job canceled. Please wait..."));
     emit canceled();
 }

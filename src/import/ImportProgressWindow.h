@@ -48,6 +48,8 @@ private:
 
     TickClock m_clock;
     bool myIsCanceled = false;
+    // After Cancel the estimate line says so until the job starts its next phase.
+    bool myEstimateHeld = false;
     qint64 myStartTicks = 0;
     qint64 myLastTicks = 0;
     qint64 m_maximum = 100;

@@ -140,6 +140,15 @@ public:
         flush();
         emit m_engine.importProgressClosed();
     }
+    void setSaveProgress(qint64 written, qint64 total) override
+    {
+        m_pendingSave = { written, total };
+        // The first report comes at once: the window says "Saving..." as the save begins.
+        if (!m_saveReported || m_throttle.due()) {
+            m_saveReported = true;
+            flush();
+        }
+    }
     void showMessage(const QString& text) override
     {
         flush();
@@ -160,12 +169,18 @@ private:
             emit m_engine.importProgressChanged(m_pending->value, m_pending->success, m_pending->duplicates);
             m_pending.reset();
         }
+        if (m_pendingSave) {
+            emit m_engine.importSaveProgressChanged(m_pendingSave->first, m_pendingSave->second);
+            m_pendingSave.reset();
+        }
     }
 
     QuABImporter& m_engine;
     const std::atomic<bool>& m_canceled;
     ProgressThrottle m_throttle;
     std::optional<Pending> m_pending;
+    std::optional<std::pair<qint64, qint64>> m_pendingSave;
+    bool m_saveReported = false;
 };
 
 namespace {

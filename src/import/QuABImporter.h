@@ -144,6 +144,8 @@ signals:
     void importProgressMaximumChanged(qint64 maximum);
     void importProgressChanged(qint64 value, int successCount, int duplicateCount);
     void importProgressTextChanged(const QString& text);
+    /// The contacts made are being saved: cards written so far, of how many.
+    void importSaveProgressChanged(qint64 written, qint64 total);
     void importProgressClosed();
 
 private:

@@ -400,3 +400,28 @@ TEST_F(AddressBookTest, ManyThreadsMayUseTheStoreAtOnce)
     EXPECT_EQ(reopened.group(group)->memberCount(), 4 * 133);
     EXPECT_TRUE(reopened.loadProblems().isEmpty());
 }
+
+TEST(AddressBookSave, ReportsTheCardsWrittenUpToAllOfThem)
+{
+    QTemporaryDir dir;
+    AddressBook book(dir.filePath(QStringLiteral("ab")));
+    for (int i = 0; i < 100; ++i) {
+        Contact contact;
+        contact.lastName = QStringLiteral("Card%1").arg(i);
+        book.addContact(contact);
+    }
+    QList<QPair<qint64, qint64>> calls;
+    ASSERT_TRUE(book.save([&](qint64 written, qint64 total) {
+        calls.append({ written, total });
+    })) << book.errorString().toStdString();
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), (QPair<qint64, qint64>(100, 100)));
+    for (qsizetype i = 1; i < calls.size(); ++i) {
+        EXPECT_LE(calls.at(i - 1).first, calls.at(i).first);
+        EXPECT_EQ(calls.at(i).second, 100);
+    }
+    // Nothing changed since: nothing to write, nothing to report.
+    calls.clear();
+    ASSERT_TRUE(book.save([&](qint64 written, qint64 total) { calls.append({ written, total }); }));
+    EXPECT_TRUE(calls.isEmpty());
+}

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -125,4 +126,28 @@ TEST(ImportEngineWindows, EngineWithoutAddressBookTellsTheUserOnce)
     QTest::qWait(20);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.at(0).text, QStringLiteral("Sorry, but we failed to connect to your address book"));
+}
+
+TEST_F(ImportEngineWindowsTest, TheSaveShowsInTheProgressWindowWithItsBarOverTheCards)
+{
+    WorkerHold hold(engine, &QuABImporter::importSaveProgressChanged);
+    QSignalSpy finished(engine, &QuABImporter::jobFinished);
+    engine->SetJob(QuABImporter::JobImport);
+    engine->Run();
+    ASSERT_TRUE(hold.waitUntilHeld());
+    auto saving = [this] {
+        ImportProgressWindow* window = windows->importProgressWindow();
+        return window
+            && window->findChild<QLabel*>(QStringLiteral("MessageText"))->text()
+            == QStringLiteral("Saving...");
+    };
+    ASSERT_TRUE(waitFor(saving));
+    EXPECT_EQ(windows->importProgressWindow()
+                  ->findChild<QProgressBar*>(QStringLiteral("MainProgressBar"))
+                  ->maximum(),
+        20);
+    for (int i = 0; i < 100; ++i)
+        hold.release();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(book->contactCount(), 20);
 }

@@ -350,3 +350,21 @@ TEST_F(ImportJobTest, FailedSaveIsReportedAndTheWindowCloses)
     EXPECT_EQ(reporter.events.last(), QStringLiteral("close"));
     EXPECT_FALSE(reporter.events.contains(QStringLiteral("text Final group fixup...")));
 }
+
+TEST_F(ImportJobTest, ACanceledImportReportsTheSaveOfTheContactsItMade)
+{
+    setRows({ row(QStringLiteral("A")), row(QStringLiteral("B")), row(QStringLiteral("C")),
+        row(QStringLiteral("D")), row(QStringLiteral("E")) });
+    reporter.onProgress = [this](qint64 value) {
+        if (value == 2)
+            reporter.canceled = true;
+    };
+    const ImportJobResult result = run();
+    EXPECT_TRUE(result.canceled);
+    ASSERT_FALSE(reporter.saves.isEmpty());
+    // Two contacts were made, so two cards are written, and the count only goes up.
+    EXPECT_EQ(reporter.saves.last(), (QPair<qint64, qint64>(2, 2)));
+    for (qsizetype i = 1; i < reporter.saves.size(); ++i)
+        EXPECT_LE(reporter.saves.at(i - 1).first, reporter.saves.at(i).first);
+    EXPECT_EQ(AddressBook(book->folderPath()).contactCount(), 2);
+}

@@ -53,12 +53,14 @@ public:
     }
     void setProgressText(const QString& text) override { events.append(QStringLiteral("text ") + text); }
     void closeProgress() override { events.append(QStringLiteral("close")); }
+    void setSaveProgress(qint64 written, qint64 total) override { saves.append({ written, total }); }
     void showMessage(const QString& text) override { messages.append(text); }
     bool isCanceled() const override { return canceled; }
 
     QStringList events;
     QStringList messages;
     QList<Progress> progress;
+    QList<QPair<qint64, qint64>> saves; // cards written, of how many
     std::atomic<bool> canceled { false };
     std::function<void(qint64)> onProgress;
 };

@@ -173,3 +173,26 @@ TEST(ImportProgressWindow, StretchesBarAndEstimateAndKeepsCancelAtTheRight)
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("PushButton1"))->x(), 459);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("EstEndInfo"))->width(), 427);
 }
+
+TEST(ImportProgressWindow, AfterCancelTheNextPhaseShowsItsOwnEstimate)
+{
+    qint64 ticks = 0;
+    ImportProgressWindow window(nullptr, [&] { return ticks; });
+    window.SetMaximum(10);
+    window.findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+    ticks = 40;
+    window.SetValue(5);
+    EXPECT_EQ(text(window, "EstEndInfo"), QStringLiteral("Job canceled. Please wait..."));
+
+    // The job stopped making contacts and saves those it made: that phase has its own time.
+    window.SetText(QStringLiteral("Saving..."));
+    ticks = 100;
+    window.SetMaximum(200);
+    EXPECT_EQ(barValue(window, "MainProgressBar"), 5);
+    ticks = 220;
+    window.SetValue(50);
+    EXPECT_EQ(barValue(window, "MainProgressBar"), 50);
+    EXPECT_EQ(text(window, "EstEndInfo"), QStringLiteral("Time to finish: 6 seconds"));
+    EXPECT_EQ(text(window, "MessageText"), QStringLiteral("Saving..."));
+    EXPECT_TRUE(window.IsCanceled());
+}
