@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/BuildVersion.h"
+
 #include <QString>
 
 /// The application's version record, set when the program is built (CMake's
 /// project(VERSION) and the build number). Nothing changes it at run time.
 namespace AppVersion {
 
-inline constexpr int MajorVersion = CONTAFLUX_VERSION_MAJOR;
-inline constexpr int MinorVersion = CONTAFLUX_VERSION_MINOR;
-inline constexpr int BugVersion = CONTAFLUX_VERSION_PATCH;
-inline constexpr int NonReleaseVersion = CONTAFLUX_BUILD_NUMBER;
+inline constexpr int MajorVersion = BuildVersion::Major;
+inline constexpr int MinorVersion = BuildVersion::Minor;
+inline constexpr int BugVersion = BuildVersion::Patch;
+inline constexpr int NonReleaseVersion = BuildVersion::BuildNumber;
 /// Release stage: 0 development, 1 alpha, 2 beta, 3 final.
 inline constexpr int StageCode = 3;
 inline constexpr int RegionCode = 0;

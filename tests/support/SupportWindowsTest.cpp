@@ -4,6 +4,7 @@
 #include "TempXdgDirs.h"
 #include "addressbook/AddressBook.h"
 #include "app/App.h"
+#include "app/BuildVersion.h"
 #include "app/LaidOutFont.h"
 #include "app/MenuBar1.h"
 #include "app/ProblemReporter.h"
@@ -166,8 +167,8 @@ TEST_F(SupportCommands, AboutAndFindUpdateShowTheSameInstalledVersion)
     const QStringList parts = update.split(QLatin1Char('.'));
     ASSERT_EQ(parts.size(), 3) << update.toStdString();
     EXPECT_EQ(
-        about, QStringLiteral("v %1.%2 [build %3]").arg(parts[0], parts[1]).arg(CONTAFLUX_BUILD_NUMBER));
-    EXPECT_EQ(parts[2].toInt(), CONTAFLUX_VERSION_PATCH);
+        about, QStringLiteral("v %1.%2 [build %3]").arg(parts[0], parts[1]).arg(BuildVersion::BuildNumber));
+    EXPECT_EQ(parts[2].toInt(), BuildVersion::Patch);
 }
 
 TEST(AboutWindow, VersionLineShowsMajorMinorAndBuild)
