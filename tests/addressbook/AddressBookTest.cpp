@@ -4,6 +4,7 @@
 
 #include "ContactFixtures.h"
 #include "TempXdgDirs.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,19 +156,6 @@ TEST(AddressBookShared, SetSharedInstallsAndRestores)
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
 QStringList cardFiles(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -214,9 +202,9 @@ TEST_F(AddressBookTest, SaveWritesOnlyChangedCardsAndDeletesRemovedOnes)
     }
     // A card nobody changes must not be rewritten: mark its file to see.
     const QString keptFile = folder() + u'/' + keep + QStringLiteral(".vcf");
-    QByteArray marked = readBytes(keptFile);
+    QByteArray marked = readTestFile(keptFile);
     marked.replace("END:VCARD", "X-MARK:untouched\r\nEND:VCARD");
-    writeBytes(keptFile, marked);
+    ASSERT_TRUE(writeTestFile(keptFile, marked));
 
     AddressBook book(folder());
     Contact changed = *book.contact(change);
@@ -226,8 +214,8 @@ TEST_F(AddressBookTest, SaveWritesOnlyChangedCardsAndDeletesRemovedOnes)
     ASSERT_TRUE(book.removeGroup(group));
     ASSERT_TRUE(book.save()) << book.errorString().toStdString();
 
-    EXPECT_EQ(readBytes(keptFile), marked);
-    EXPECT_TRUE(readBytes(folder() + u'/' + change + QStringLiteral(".vcf")).contains("NOTE:new note"));
+    EXPECT_EQ(readTestFile(keptFile), marked);
+    EXPECT_TRUE(readTestFile(folder() + u'/' + change + QStringLiteral(".vcf")).contains("NOTE:new note"));
     EXPECT_FALSE(QFile::exists(folder() + u'/' + drop + QStringLiteral(".vcf")));
     EXPECT_FALSE(QFile::exists(folder() + u'/' + group + QStringLiteral(".vcf")));
     EXPECT_EQ(cardFiles(folder()).size(), 2);
@@ -236,9 +224,9 @@ TEST_F(AddressBookTest, SaveWritesOnlyChangedCardsAndDeletesRemovedOnes)
 TEST_F(AddressBookTest, AChangedLoadedCardKeepsItsFileAndUnmodelledLines)
 {
     QDir().mkpath(folder());
-    writeBytes(folder() + QStringLiteral("/made-elsewhere.vcf"),
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/made-elsewhere.vcf"),
         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
-        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nX-SOMETHING;X-P=1:value\\, kept\r\nEND:VCARD\r\n");
+        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nX-SOMETHING;X-P=1:value\\, kept\r\nEND:VCARD\r\n"));
     {
         AddressBook book(folder());
         Contact ann = *book.contact(QStringLiteral("abc"));
@@ -247,7 +235,7 @@ TEST_F(AddressBookTest, AChangedLoadedCardKeepsItsFileAndUnmodelledLines)
         ASSERT_TRUE(book.save());
     }
     EXPECT_EQ(cardFiles(folder()), QStringList { QStringLiteral("made-elsewhere.vcf") });
-    const QByteArray bytes = readBytes(folder() + QStringLiteral("/made-elsewhere.vcf"));
+    const QByteArray bytes = readTestFile(folder() + QStringLiteral("/made-elsewhere.vcf"));
     EXPECT_TRUE(bytes.contains("\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nX-SOMETHING;X-P=1:value\\, kept\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nEMAIL;TYPE=INTERNET,WORK:ann@example.com\r\n"));
@@ -273,19 +261,19 @@ TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
             "same UID" },
     };
     QDir().mkpath(folder());
-    writeBytes(folder() + QStringLiteral("/A-good.vcf"),
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:GOOD-UID\r\nFN:Good\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/A-good.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:GOOD-UID\r\nFN:Good\r\nEND:VCARD\r\n"));
     for (const BadFile& file : bad)
-        writeBytes(folder() + u'/' + QLatin1String(file.name), file.bytes);
+        ASSERT_TRUE(writeTestFile(folder() + u'/' + QLatin1String(file.name), file.bytes));
     // Larger than any card: a sparse file costs no disk space.
     QFile huge(folder() + QStringLiteral("/huge.vcf"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(CardFolder::kMaxCardBytes + 1));
     huge.close();
     // Leftovers of an unfinished save, and files that are no cards at all, are ignored.
-    writeBytes(folder() + QStringLiteral("/A-good.vcf.tmp"), "BEGIN:VCARD\r\nFN:half");
-    writeBytes(folder() + QStringLiteral("/color"), "#ff0000");
-    writeBytes(folder() + QStringLiteral("/.hidden.vcf"), "junk");
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/A-good.vcf.tmp"), "BEGIN:VCARD\r\nFN:half"));
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/color"), "#ff0000"));
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/.hidden.vcf"), "junk"));
     QDir().mkpath(folder() + QStringLiteral("/sub.d"));
 
     AddressBook book(folder());
@@ -315,7 +303,7 @@ TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
     ASSERT_TRUE(book.save()) << book.errorString().toStdString();
     for (const BadFile& file : bad) {
         SCOPED_TRACE(file.name);
-        EXPECT_EQ(readBytes(folder() + u'/' + QLatin1String(file.name)), file.bytes);
+        EXPECT_EQ(readTestFile(folder() + u'/' + QLatin1String(file.name)), file.bytes);
     }
     EXPECT_EQ(QFileInfo(folder() + QStringLiteral("/huge.vcf")).size(), CardFolder::kMaxCardBytes + 1);
 
@@ -326,7 +314,7 @@ TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
 
 TEST_F(AddressBookTest, AnUnusableFolderMakesTheStoreUnavailable)
 {
-    writeBytes(m_dir.path() + QStringLiteral("/plain-file"), "x");
+    ASSERT_TRUE(writeTestFile(m_dir.path() + QStringLiteral("/plain-file"), "x"));
     for (const QString& path :
         { m_dir.path() + QStringLiteral("/plain-file"), m_dir.path() + QStringLiteral("/plain-file/book") }) {
         SCOPED_TRACE(path.toStdString());

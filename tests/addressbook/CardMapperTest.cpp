@@ -2,6 +2,7 @@
 #include "addressbook/VCardReader.h"
 
 #include "ContactFixtures.h"
+#include "TestFiles.h"
 
 #include <QFile>
 
@@ -38,18 +39,6 @@ QByteArray dataFile(const char* name)
     return file.readAll();
 }
 
-// Compares line by line, so that a mismatch names the first line that differs.
-void expectSameCard(const QByteArray& actual, const QByteArray& expected)
-{
-    const QList<QByteArray> actualLines = actual.split('\n');
-    const QList<QByteArray> expectedLines = expected.split('\n');
-    for (qsizetype i = 0; i < std::min(actualLines.size(), expectedLines.size()); ++i) {
-        ASSERT_EQ(actualLines[i].toStdString(), expectedLines[i].toStdString())
-            << "first difference on line " << i + 1;
-    }
-    EXPECT_EQ(actualLines.size(), expectedLines.size());
-}
-
 } // namespace
 
 TEST(CardMapper, AWrittenContactReadsBackWithEveryFieldLabelAndOrder)
@@ -65,7 +54,7 @@ TEST(CardMapper, AWrittenContactReadsBackWithEveryFieldLabelAndOrder)
 
 TEST(CardMapper, WritesTheGoldenCard)
 {
-    expectSameCard(CardMapper::toVCard(fullContact()), dataFile("full-contact.vcf"));
+    EXPECT_TRUE(sameBytes(CardMapper::toVCard(fullContact()), dataFile("full-contact.vcf")));
 }
 
 TEST(CardMapper, LabelsOfTheAddressBookBecomeTypes)

@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 
 #include "TempXdgDirs.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,7 @@ protected:
     void writeFile(const QByteArray& bytes)
     {
         QDir().mkpath(xdg.configHome() + QStringLiteral("/contaflux"));
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ASSERT_TRUE(writeTestFile(file(), bytes));
     }
     XmlDictRef readBack() const
     {
@@ -49,7 +48,7 @@ TEST_F(QuPreferencesTest, FirstStartWritesAnEmptyPropertyListQuietly)
 {
     QuPreferences store(recorder());
     EXPECT_EQ(QuPreferences::filePath(), file());
-    EXPECT_TRUE(sameText(readFile(file()), snapshot(XmlDict::create(), true)));
+    EXPECT_TRUE(sameBytes(readTestFile(file()), snapshot(XmlDict::create(), true)));
     EXPECT_EQ(store.GetProperty(QStringLiteral("any")), XmlValue("- not found - "));
     EXPECT_TRUE(notices.isEmpty());
 }
@@ -83,14 +82,14 @@ TEST_F(QuPreferencesTest, KeepsARejectedFileAsBadBeforeWritingAFreshOne)
     const QByteArray broken = "<plist version=\"1.0\"><dict><key>a</key><string>x</dict>";
     writeFile(broken);
     QuPreferences store(recorder());
-    EXPECT_EQ(readFile(file() + QStringLiteral(".bad")), broken);
-    EXPECT_TRUE(sameText(readFile(file()), snapshot(XmlDict::create(), true)));
+    EXPECT_EQ(readTestFile(file() + QStringLiteral(".bad")), broken);
+    EXPECT_TRUE(sameBytes(readTestFile(file()), snapshot(XmlDict::create(), true)));
     EXPECT_TRUE(notices.isEmpty());
 
     // A setter meets a file spoilt later the same way, and an older .bad makes way.
     writeFile("not xml");
     store.SetProperty(QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_EQ(readFile(file() + QStringLiteral(".bad")), QByteArray("not xml"));
+    EXPECT_EQ(readTestFile(file() + QStringLiteral(".bad")), QByteArray("not xml"));
     EXPECT_EQ(readBack()->value(QStringLiteral("k")), XmlValue("v"));
 }
 
@@ -122,11 +121,11 @@ TEST_F(QuPreferencesTest, AFailedSaveKeepsTheOldFileAndSaysSoOnce)
     RecordingProblemReporter reporter;
     QuPreferences store(recorder());
     store.SetProperty(QStringLiteral("good"), QStringLiteral("kept"));
-    const QByteArray before = readFile(file());
+    const QByteArray before = readTestFile(file());
 
     store.SetProperty(QStringLiteral("bad"), QStringLiteral("bell\u0007"));
     store.SetProperty(QStringLiteral("later"), QStringLiteral("x"));
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(readTestFile(file()), before);
     EXPECT_EQ(notices, QStringList { QStringLiteral("Sorry, 'Save Preferences' error") });
     ASSERT_FALSE(reporter.reports.isEmpty());
     EXPECT_EQ(reporter.reports.at(0).explanation, QStringLiteral("Location XD/EXX"));
@@ -156,11 +155,11 @@ TEST_F(QuPreferencesTest, DefaultsAreWrittenOnlyForAbsentKeys)
     XmlDictRef marked = readBack();
     marked->insert(QStringLiteral("marker"), 1);
     ASSERT_TRUE(XMLDictionary::SaveXML(marked, file(), false));
-    const QByteArray before = readFile(file());
+    const QByteArray before = readTestFile(file());
 
     store.SetDefaultProperty(QStringLiteral("k"), QStringLiteral("second"));
     store.SetDefaultColorProperty(QStringLiteral("k"), 0x000000);
     EXPECT_EQ(store.GetProperty(QStringLiteral("k")), XmlValue("first"));
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(readTestFile(file()), before);
     EXPECT_TRUE(store.HasProperty(QStringLiteral("marker")));
 }

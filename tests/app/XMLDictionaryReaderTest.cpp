@@ -1,4 +1,5 @@
 #include "RecordingProblemReporter.h"
+#include "TestFiles.h"
 #include "XmlTestSupport.h"
 
 #include <QCoreApplication>
@@ -132,9 +133,9 @@ TEST(XMLDictionaryReader, RoundTripsTheGoldenFilesOfBothFlavours)
 {
     for (const char* name : { "sample.plist", "sample.xmldict" }) {
         SCOPED_TRACE(name);
-        const QByteArray golden = readFile(dataPath(QString::fromLatin1(name)));
+        const QByteArray golden = readTestFile(dataPath(QString::fromLatin1(name)));
         const XmlDictRef d = load(golden);
-        EXPECT_TRUE(sameText(snapshot(d, QByteArray(name).endsWith("plist")), golden));
+        EXPECT_TRUE(sameBytes(snapshot(d, QByteArray(name).endsWith("plist")), golden));
     }
 }
 
@@ -143,7 +144,7 @@ TEST(XMLDictionaryReader, RefusesBadInputAndLeavesTheTargetUnchanged)
     QByteArray manyEntries;
     for (int i = 0; i < 2000; ++i)
         manyEntries += "<key>k" + QByteArray::number(i) + "</key><string>v</string>";
-    const QByteArray golden = readFile(dataPath(QStringLiteral("sample.plist")));
+    const QByteArray golden = readTestFile(dataPath(QStringLiteral("sample.plist")));
     QByteArray deep = "<plist version=\"1.0\"><dict><key>a</key>";
     for (int i = 0; i < 10000; ++i)
         deep += "<array>";

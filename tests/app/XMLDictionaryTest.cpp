@@ -1,4 +1,5 @@
 #include "RecordingProblemReporter.h"
+#include "TestFiles.h"
 #include "XmlTestSupport.h"
 
 #include <QBuffer>
@@ -69,7 +70,7 @@ TEST(XMLDictionaryWriter, WritesBothFlavoursInTheirExactLayout)
     } cases[] = { { true, "sample.plist" }, { false, "sample.xmldict" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
-        EXPECT_TRUE(sameText(exported(sampleDictionary(), c.propertyList), readFile(dataPath(c.golden))));
+        EXPECT_TRUE(sameBytes(exported(sampleDictionary(), c.propertyList), readTestFile(dataPath(c.golden))));
     }
 }
 
@@ -211,13 +212,13 @@ TEST(XMLDictionaryWriter, SaveReplacesTheFileOnlyWhenTheWholeTextWasBuilt)
     XmlDictRef dict = XmlDict::create();
     dict->insert(QStringLiteral("k"), QStringLiteral("old"));
     ASSERT_TRUE(XMLDictionary::SaveXML(dict, path, true));
-    const QByteArray before = readFile(path);
+    const QByteArray before = readTestFile(path);
 
     RecordingProblemReporter reporter;
     dict->insert(QStringLiteral("k"), QStringLiteral("bad\u0001"));
     const XMLDictionary::SaveResult failed = XMLDictionary::SaveXML(dict, path, true);
     EXPECT_EQ(failed.status, XMLDictionary::SaveStatus::Failed);
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(readTestFile(path), before);
 
     const XMLDictionary::SaveResult nowhere
         = XMLDictionary::SaveXML(XmlDict::create(), dir.filePath(QStringLiteral("missing/p.plist")), true);

@@ -2,6 +2,7 @@
 #include "RecordingExportProgress.h"
 
 #include "export/QuABExcelExporter.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -55,12 +56,6 @@ Contact richContact()
     return c;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ExcelExportTest : public ::testing::Test
 {
 protected:
@@ -78,7 +73,7 @@ TEST_F(ExcelExportTest, NoContactsGiveTheHeadingRowOnly)
     const ExportResult result = exporter.DoExport({}, path(), progress);
     ASSERT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
 
-    const QByteArray bytes = readFile(path());
+    const QByteArray bytes = readTestFile(path());
     EXPECT_EQ(bytes.left(SheetStart.size()).toHex(' '), SheetStart.toHex(' '));
     EXPECT_EQ(bytes.mid(SheetStart.size(), FirstHeadingCell.size()).toHex(' '), FirstHeadingCell.toHex(' '));
     EXPECT_EQ(bytes.right(4).toHex(' '), QByteArray("0a 00 00 00"));
@@ -221,7 +216,7 @@ TEST_F(ExcelExportTest, MoreContactsThanRowsFailButKeepTheFullSheet)
         EXPECT_EQ(result.writtenCount(), 16383);
         EXPECT_EQ(overflowProgress.calls().last(), "Close");
         // The part that fits is kept, as a worksheet that ends properly.
-        EXPECT_EQ(readFile(target).right(4).toHex(' '), QByteArray("0a 00 00 00"));
+        EXPECT_EQ(readTestFile(target).right(4).toHex(' '), QByteArray("0a 00 00 00"));
         const XlrdSheet sheet = readWithXlrd(target, { -1 });
         ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
         EXPECT_EQ(sheet.rowCount, 16384);
@@ -259,7 +254,7 @@ TEST_F(ExcelExportTest, FailedExportLeavesAnExistingFileAsItWas)
     const ExportResult result = exporter.DoExport(numberedContacts(5), path(), progress);
     EXPECT_EQ(result.status(), ExportResult::Status::Failed);
     EXPECT_EQ(result.errorString(), FailureText);
-    EXPECT_EQ(readFile(path()), QByteArray("previous export"));
+    EXPECT_EQ(readTestFile(path()), QByteArray("previous export"));
     EXPECT_EQ(progress.calls().last(), "Close");
 }
 
@@ -279,7 +274,7 @@ TEST_F(ExcelExportTest, ReplacesALongerFileAndCanExportAgain)
         ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
         EXPECT_EQ(sheet.rowCount, 1 + run);
     }
-    EXPECT_LT(readFile(path()).size(), 2000);
+    EXPECT_LT(readTestFile(path()).size(), 2000);
 }
 
 TEST_F(ExcelExportTest, WritesToADeviceTheSameBytesAsToAFile)
@@ -288,5 +283,5 @@ TEST_F(ExcelExportTest, WritesToADeviceTheSameBytesAsToAFile)
     ASSERT_FALSE(exporter.DoExport(contacts, path(), progress).isFailure());
     QBuffer buffer;
     ASSERT_FALSE(exporter.DoExport(contacts, &buffer, progress).isFailure());
-    EXPECT_EQ(buffer.data(), readFile(path()));
+    EXPECT_EQ(buffer.data(), readTestFile(path()));
 }

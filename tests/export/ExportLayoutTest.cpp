@@ -10,6 +10,7 @@
 #include "export/QuABYahooExporter.h"
 #include "export/QuCSVExporter.h"
 #include "export/TextExportFormat.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -95,23 +96,6 @@ QString goldenPath(const LayoutCase& layout)
     return QStringLiteral(EXPORT_TEST_DATA "/%1.csv").arg(QLatin1StringView(layout.name));
 }
 
-/// Empty when equal, else where and how the bytes first differ.
-std::string firstDifference(const QByteArray& actual, const QByteArray& expected)
-{
-    const qsizetype common = std::min(actual.size(), expected.size());
-    qsizetype offset = 0;
-    while (offset < common && actual[offset] == expected[offset])
-        ++offset;
-    if (offset == common && actual.size() == expected.size())
-        return {};
-    const auto around = [offset](const QByteArray& bytes) {
-        return bytes.mid(std::max<qsizetype>(0, offset - 16), 40).toHex(' ').toStdString();
-    };
-    return "first difference at byte offset " + std::to_string(offset) + " (written "
-        + std::to_string(actual.size()) + " bytes, expected " + std::to_string(expected.size())
-        + ")\n written near it: " + around(actual) + "\nexpected near it: " + around(expected);
-}
-
 QJsonArray jsonTexts(const QStringList& texts)
 {
     QJsonArray array;
@@ -180,8 +164,7 @@ TEST_P(ExportLayout, WritesExactlyTheGoldenFile)
         GTEST_SKIP() << "golden file rewritten";
     }
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    const std::string difference = firstDifference(actual, golden.readAll());
-    EXPECT_TRUE(difference.empty()) << difference;
+    EXPECT_TRUE(sameBytes(actual, golden.readAll()));
 }
 
 TEST_P(ExportLayout, ReadsBackThroughPythonsCsvModuleToTheSameValues)

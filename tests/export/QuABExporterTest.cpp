@@ -1,6 +1,7 @@
 #include "export/QuABExporter.h"
 #include "RecordingExportProgress.h"
 #include "export/QuABGMXExporter.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -75,19 +76,6 @@ QByteArray numberedRows(int from, int to)
     for (int i = from; i < to; ++i)
         rows += "\r\n\"" + QByteArray::number(i) + "\",\"\",\"\",";
     return rows;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -311,13 +299,13 @@ TEST(QuABExporter, ReplacesAnExistingFileAndCommitsACancelledExport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path, QByteArray(10000, 'x'));
+        ASSERT_TRUE(writeTestFile(path, QByteArray(10000, 'x')));
         RecordingExportProgress progress;
         progress.cancelFromCheck(c.cancelFromCheck);
         const ExportResult result
             = ThreeColumnExporter().DoExport(numberedContacts(40), path, ExportEncoding::Utf8, progress);
         EXPECT_EQ(result.status(), c.status) << result.errorString().toStdString();
-        EXPECT_EQ(readFile(path), c.expected);
+        EXPECT_EQ(readTestFile(path, "<unreadable>"), c.expected);
     }
 }
 
@@ -354,7 +342,7 @@ TEST(QuABExporter, WriteErrorIsAFailureAndLeavesTheExistingFileIntact)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"contacts.csv"_qs);
     const QByteArray old = "the previous export";
-    writeFile(path, old);
+    ASSERT_TRUE(writeTestFile(path, old));
 
     RecordingExportProgress progress;
     ExportResult result = ExportResult::completed();
@@ -364,7 +352,7 @@ TEST(QuABExporter, WriteErrorIsAFailureAndLeavesTheExistingFileIntact)
     }
     ASSERT_TRUE(result.isFailure());
     EXPECT_TRUE(result.errorString().contains(path)) << result.errorString().toStdString();
-    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(readTestFile(path, "<unreadable>"), old);
     EXPECT_EQ(progress.calls().last(), u"Close"_qs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"contacts.csv"_qs })
         << "no temporary file left";
@@ -383,5 +371,5 @@ TEST(QuABExporter, RunsOnAWorkerThread)
     worker->start();
     ASSERT_TRUE(worker->wait(QDeadlineTimer(60000)));
     EXPECT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
-    EXPECT_EQ(readFile(path), Heading + numberedRows(0, 45));
+    EXPECT_EQ(readTestFile(path, "<unreadable>"), Heading + numberedRows(0, 45));
 }

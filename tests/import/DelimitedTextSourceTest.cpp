@@ -1,8 +1,8 @@
 #include "import/DelimitedTextSource.h"
 
 #include "RecordingTestReporter.h"
+#include "TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,9 +41,7 @@ public:
     QString write(const QByteArray& bytes, const char* name = "input.txt")
     {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        EXPECT_TRUE(writeTestFile(path, bytes));
         return path;
     }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }

@@ -48,12 +48,8 @@ protected:
     ImportEngineWindows* windows = nullptr;
 };
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
-}
+// How long a window may take to come or go; after it the test fails instead of hanging.
+constexpr int WindowWaitMs = 10000;
 
 } // namespace
 
@@ -68,7 +64,7 @@ TEST_F(ImportEngineWindowsTest, ImportShowsAndClosesItsProgressWindow)
     EXPECT_EQ(shown.count(), 1);
     EXPECT_TRUE(ui.messages.isEmpty());
     // Closed windows delete themselves.
-    EXPECT_TRUE(waitFor([&] { return !windows->importProgressWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->importProgressWindow(); }, WindowWaitMs));
 }
 
 TEST_F(ImportEngineWindowsTest, CancelButtonStopsTheImport)
@@ -79,7 +75,7 @@ TEST_F(ImportEngineWindowsTest, CancelButtonStopsTheImport)
     engine->SetJob(QuABImporter::JobImport);
     engine->Run();
     ASSERT_TRUE(hold.waitUntilHeld());
-    ASSERT_TRUE(waitFor([&] { return windows->importProgressWindow() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows->importProgressWindow() != nullptr; }, WindowWaitMs));
     windows->importProgressWindow()->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
     hold.release();
     ASSERT_TRUE(finished.wait(10000));
@@ -107,11 +103,11 @@ TEST_F(ImportEngineWindowsTest, TestProgressSignalsDriveAFreshWindowEachTime)
     emit engine->testProgressMaximumChanged(250);
     EXPECT_EQ(first->findChild<QLabel*>(QStringLiteral("AmountText"))->text(), QStringLiteral("0 of 250"));
     emit engine->testProgressClosed();
-    EXPECT_TRUE(waitFor([&] { return !windows->testProgressWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->testProgressWindow(); }, WindowWaitMs));
     // A window the user closed takes no harm from later calls.
     emit engine->testProgressShown();
     windows->testProgressWindow()->close();
-    EXPECT_TRUE(waitFor([&] { return !windows->testProgressWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->testProgressWindow(); }, WindowWaitMs));
     emit engine->testProgressValueChanged(10);
     emit engine->testProgressClosed();
 }
@@ -141,7 +137,7 @@ TEST_F(ImportEngineWindowsTest, TheSaveShowsInTheProgressWindowWithItsBarOverThe
             && window->findChild<QLabel*>(QStringLiteral("MessageText"))->text()
             == QStringLiteral("Saving...");
     };
-    ASSERT_TRUE(waitFor(saving));
+    ASSERT_TRUE(QTest::qWaitFor(saving, WindowWaitMs));
     EXPECT_EQ(windows->importProgressWindow()
                   ->findChild<QProgressBar*>(QStringLiteral("MainProgressBar"))
                   ->maximum(),

@@ -1,6 +1,7 @@
 #include "import/QuABImporter.h"
 
 #include "MailFolderTestSupport.h"
+#include "TestFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ TEST(QuABImporterMailFolder, Job4ScansTheChosenHeadersAndAPlainFileLeavesNoRecor
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString message = dir.filePath(QStringLiteral("a.emlx"));
-    ASSERT_TRUE(writeFile(message,
+    ASSERT_TRUE(writeTestFile(message,
         "From: \"Smith, Ann\" <ann@example.org>\r\n"
         "To: bob@example.org (Bob Lee),\r\n cal@example.org\r\n"
         "Cc: dan@example.org\r\n"

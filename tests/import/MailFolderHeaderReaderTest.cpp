@@ -1,6 +1,7 @@
 #include "import/MailHeaderReader.h"
 
 #include "MailFolderTestSupport.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -93,7 +94,7 @@ TEST(MailHeaderReader, RefusesWhatIsNotARegularFile)
     const QString zero = dir.filePath(QStringLiteral("zero.emlx"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString message = dir.filePath(QStringLiteral("message.emlx"));
-    ASSERT_TRUE(writeFile(message, "To: a@example.org\n\n"));
+    ASSERT_TRUE(writeTestFile(message, "To: a@example.org\n\n"));
     const QString link = dir.filePath(QStringLiteral("link.emlx"));
     ASSERT_TRUE(QFile::link(message, link));
 

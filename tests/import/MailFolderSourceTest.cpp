@@ -2,6 +2,7 @@
 #include "import/MailHeaderReader.h"
 
 #include "MailFolderTestSupport.h"
+#include "TestFiles.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -30,7 +31,7 @@ protected:
 
     void addMessage(const QString& name, const QByteArray& header, const QByteArray& body = "Hello\n")
     {
-        ASSERT_TRUE(writeFile(path(name), "123\n" + header + "\n" + body));
+        ASSERT_TRUE(writeTestFile(path(name), "123\n" + header + "\n" + body));
     }
 
     SourceTestOutcome scan(const MailScanOptions& options = kAllHeaders)
@@ -217,10 +218,10 @@ TEST_F(MailFolderSourceTest, BadInputEndsWithATruthfulSummary)
     QRandomGenerator random(42);
     QByteArray noise(256 * 1024, '\0');
     random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    ASSERT_TRUE(writeFile(path(QStringLiteral("binary.emlx")), noise));
+    ASSERT_TRUE(writeTestFile(path(QStringLiteral("binary.emlx")), noise));
     QByteArray noLineEnds = noise.repeated(12);
     noLineEnds.replace('\n', 'n').replace('\r', 'r');
-    ASSERT_TRUE(writeFile(path(QStringLiteral("nolines.emlx")), noLineEnds));
+    ASSERT_TRUE(writeTestFile(path(QStringLiteral("nolines.emlx")), noLineEnds));
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.emlx"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.emlx"))));

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,12 +35,6 @@ public:
     int cancelFromCheck = -1;
     mutable int checks = 0;
 };
-
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 /// Records as rows of text, for comparisons that print.
 inline QList<QStringList> rowsOf(const QList<QuStringListRef>& records)

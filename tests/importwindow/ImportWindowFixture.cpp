@@ -1,11 +1,11 @@
 #include "ImportWindowFixture.h"
 
+#include "TestFiles.h"
+
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QTest>
 #include <QDir>
-#include <QFile>
-#include <QThread>
 
 void ImportWindowFixture::SetUp()
 {
@@ -30,14 +30,7 @@ void ImportWindowFixture::TearDown()
 
 bool ImportWindowFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 bool ImportWindowFixture::waitForEngine()
@@ -71,8 +64,6 @@ QString ImportWindowFixture::makeFile(const QString& name, const QByteArray& con
         QDir().mkpath(path);
         return QDir::cleanPath(path);
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    writeTestFile(path, content);
     return path;
 }

@@ -1,8 +1,8 @@
 #include "platform/JobRunner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -14,15 +14,8 @@
 
 namespace {
 
-// Lets the queued finish calls run; gives up after a few seconds so a lost call fails the test.
-bool processUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+// How long the queued finish calls may take to run; a lost call fails the test after it.
+constexpr int FinishWaitMs = 10000;
 
 // A job that waits until the test lets it go, then until it is canceled.
 struct HeldJob
@@ -56,7 +49,7 @@ TEST(JobRunner, RunsTheJobOffTheGuiThreadAndFinishesOnIt)
     ASSERT_TRUE(runner.start([&](const std::atomic<bool>&) { jobThread = QThread::currentThread(); },
         [&] { finishThread = QThread::currentThread(); }));
     EXPECT_TRUE(runner.isRunning());
-    ASSERT_TRUE(processUntil([&] { return finishThread != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finishThread != nullptr; }, FinishWaitMs));
     EXPECT_NE(jobThread, QThread::currentThread());
     EXPECT_EQ(finishThread, QThread::currentThread());
     EXPECT_FALSE(runner.isRunning());
@@ -77,7 +70,7 @@ TEST(JobRunner, RefusesASecondJobWhileOneRunsAndAcceptsOneFromTheFinish)
     EXPECT_FALSE(runner.start([&](const std::atomic<bool>&) { ++secondRan; }, [] {}));
     held.release.release();
     runner.cancel();
-    ASSERT_TRUE(processUntil([&] { return finishes == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finishes == 2; }, FinishWaitMs));
     EXPECT_TRUE(restarted);
     EXPECT_TRUE(held.sawCancel);
     EXPECT_EQ(secondRan, 0);
@@ -99,7 +92,7 @@ TEST(JobRunner, CancelAndWaitReturnsAfterTheJobAndDropsItsFinish)
 
     // The runner goes on serving new jobs.
     ASSERT_TRUE(runner.start([](const std::atomic<bool>&) {}, [&] { finished = true; }));
-    EXPECT_TRUE(processUntil([&] { return finished; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, FinishWaitMs));
 }
 
 TEST(JobRunner, DestroyingTheRunnerWaitsForTheJob)
@@ -142,7 +135,7 @@ TEST(JobRunner, AnExceptionEndsTheJobAndIsReportedOnTheGuiThread)
             EXPECT_FALSE(finished); // reported before the owner hears of the end
         });
         ASSERT_TRUE(runner.start([&](const std::atomic<bool>&) { c.fail(); }, [&] { finished = true; }));
-        ASSERT_TRUE(processUntil([&] { return finished; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, FinishWaitMs));
         EXPECT_EQ(reported, QString::fromLatin1(c.reason));
         EXPECT_EQ(reportThread, QThread::currentThread());
         EXPECT_FALSE(runner.isRunning());
