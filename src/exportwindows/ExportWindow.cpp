@@ -51,6 +51,19 @@ QString contactName(const Contact& contact)
     return QStringLiteral("a contact without a name");
 }
 
+/// The contacts of the group with that unique ID, compared without regard to case; none for an
+/// unknown ID. Any thread.
+QList<Contact> membersOfGroup(const AddressBook& book, const QString& groupId)
+{
+    if (groupId.isEmpty())
+        return {};
+    for (const ContactGroup& group : book.groups()) {
+        if (group.uid.compare(groupId, Qt::CaseInsensitive) == 0)
+            return book.members(group.uid);
+    }
+    return {};
+}
+
 QString proposedFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -204,10 +217,7 @@ void ExportWindow::PushButton1_Action()
         return;
     }
 
-    QList<Contact> contacts = chosenContacts();
-    if (myTarget.isExcel() && contacts.size() > QuABExcelExporter::maxContacts())
-        contacts.resize(QuABExcelExporter::maxContacts());
-    startExport(std::move(contacts), fileName);
+    startExport(fileName);
 }
 
 // --- Range and count ------------------------------------------------------------------------
@@ -232,14 +242,7 @@ void ExportWindow::UpdateControls()
 
 QList<Contact> ExportWindow::FindContactsForUniqueGroupID(const QString& groupId) const
 {
-    if (groupId.isEmpty())
-        return {};
-    AddressBook& book = AddressBook::shared();
-    for (const ContactGroup& group : book.groups()) {
-        if (group.uid.compare(groupId, Qt::CaseInsensitive) == 0)
-            return book.members(group.uid);
-    }
-    return {};
+    return membersOfGroup(AddressBook::shared(), groupId);
 }
 
 void ExportWindow::UpdateCountField()
@@ -252,13 +255,6 @@ int ExportWindow::chosenCount() const
     if (ExportAllRecords->isChecked())
         return AddressBook::shared().contactCount();
     return int(FindContactsForUniqueGroupID(GroupPopUp->currentData().toString()).size());
-}
-
-QList<Contact> ExportWindow::chosenContacts() const
-{
-    if (ExportAllRecords->isChecked())
-        return AddressBook::shared().contacts();
-    return FindContactsForUniqueGroupID(GroupPopUp->currentData().toString());
 }
 
 bool ExportWindow::askToFitWorksheet()
@@ -280,7 +276,7 @@ bool ExportWindow::askToFitWorksheet()
 
 // --- The export -----------------------------------------------------------------------------
 
-void ExportWindow::startExport(QList<Contact> contacts, const QString& fileName)
+void ExportWindow::startExport(const QString& fileName)
 {
     setControlsEnabled(false);
     myProgress = new ExportProgressRelay(this);
@@ -290,9 +286,19 @@ void ExportWindow::startExport(QList<Contact> contacts, const QString& fileName)
     QuABExporter* textExporter = myExporter.get();
     QuABExcelExporter* excelExporter = myExcelExporter.get();
     const std::optional<ExportEncoding> encoding = myTarget.encoding;
-    // The contacts go with the job and are freed on the worker thread with it.
+    // The job copies the chosen contacts from the store as it starts: the store is thread-safe
+    // and copies under its lock, and 100,000 contacts take longer to copy than the GUI thread
+    // may stand still. What is chosen is read here, from the window.
+    AddressBook* book = &AddressBook::shared();
+    const std::optional<QString> groupId
+        = ExportGroup->isChecked() ? std::optional(GroupPopUp->currentData().toString()) : std::nullopt;
+    const qsizetype limit = myTarget.isExcel() ? QuABExcelExporter::maxContacts() : -1;
     // An exception ends the job through the runner's failed(), which comes before the finish.
-    auto work = [=, contacts = std::move(contacts)](const std::atomic<bool>&) {
+    auto work = [=](const std::atomic<bool>&) {
+        QList<Contact> contacts = groupId ? membersOfGroup(*book, *groupId) : book->contacts();
+        // The user agreed to export what fits into a worksheet.
+        if (limit >= 0 && contacts.size() > limit)
+            contacts.resize(limit);
         outcome->result = excelExporter ? excelExporter->DoExport(contacts, fileName, *progress)
                                         : textExporter->DoExport(contacts, fileName, *encoding, *progress);
         const int first = outcome->result->firstReplacedIndex();

@@ -25,7 +25,7 @@ class QuABExporter;
 /// with the export progress window, and reports. One class serves the six export targets
 /// (ExportTarget); its object name is the target's class name.
 ///
-/// The export works on a copy of the chosen contacts taken when Export is pressed. While it
+/// The export works on a copy of the chosen contacts taken as it starts. While it
 /// runs, the window's controls wait disabled; closing the window cancels the export and waits
 /// for it. A completed export closes the window; after a failure it stays open so that the
 /// user can choose another file. The window deletes itself when closed.
@@ -67,12 +67,10 @@ private:
     void PushButton2_Action();
     void LocaleSettings_Open();
 
-    /// The contacts of the chosen range, copied from the address book.
-    QList<Contact> chosenContacts() const;
     /// Excel: false when the chosen contacts don't fit a worksheet and the user declines to
     /// export those that do.
     bool askToFitWorksheet();
-    void startExport(QList<Contact> contacts, const QString& fileName);
+    void startExport(const QString& fileName);
     void finishExport(const ExportResult& result, const QString& fileName, const QString& firstReplacedName);
     void setControlsEnabled(bool enabled);
     void message(QMessageBox::Icon icon, const QString& text);
