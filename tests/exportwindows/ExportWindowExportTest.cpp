@@ -6,6 +6,7 @@
 #include "exportwindows/ExportProgressRelay.h"
 #include "exportwindows/ExportProgressWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -197,24 +200,35 @@ TEST_F(ExportWindowExport, CancelStopsTheExportKeepsAReadableFileAndSaysHowManyW
     }
 }
 
-TEST_F(ExportWindowExport, ClosingTheWindowDuringAnExportWaitsForItAndKeepsAWholeFile)
+TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportWaitsForItAndKeepsAWholeFile)
 {
     addNumberedContacts(16000);
-    for (Id target : { Id::WebDe, Id::Excel }) {
-        SCOPED_TRACE(int(target));
+    const struct
+    {
+        const char* name;
+        Id target;
+        std::function<void(ExportWindow*)> close;
+    } cases[] = {
+        { "close a text export", Id::WebDe, [](ExportWindow* window) { window->close(); } },
+        { "close the Excel export", Id::Excel, [](ExportWindow* window) { window->close(); } },
+        // Quit closes every window first.
+        { "quit", Id::Csv, [](ExportWindow*) { QApplication::closeAllWindows(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ui.messages.clear();
-        QPointer<ExportWindow> window = open(target);
-        const QString file = path(target == Id::Excel ? "closed.xls" : "closed.csv");
+        QPointer<ExportWindow> window = open(c.target);
+        const QString file = path(QString::fromLatin1(c.name).replace(' ', '-'));
         startExport(window, file);
         QPointer<ExportProgressWindow> progress = progressWindow(window);
         ASSERT_FALSE(progress.isNull());
-        window->close();
-        // The export has ended by the time close() returns: its file is in place.
+        c.close(window);
+        // The export has ended by the time the window is closed: its file is in place.
         EXPECT_TRUE(QFile::exists(file));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(progress.isNull());
-        const int rows = dataRowsRead(target, file);
+        const int rows = dataRowsRead(c.target, file);
         EXPECT_GE(rows, 0);
         EXPECT_LE(rows, 16000);
         EXPECT_TRUE(ui.messages.isEmpty());
