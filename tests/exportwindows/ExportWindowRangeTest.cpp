@@ -1,8 +1,10 @@
 #include "ExportWindowFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -104,6 +106,32 @@ TEST(ExportWindowWithoutGroups, GroupChoiceCountsNoContacts)
         ExportWindow window(Id::Gmx);
         window.findChild<QRadioButton*>("ExportGroup")->click();
         EXPECT_EQ(window.findChild<QComboBox*>("GroupPopUp")->count(), 0);
+        EXPECT_EQ(window.findChild<QLabel*>("CountField")->text(), "0 contacts");
+    }
+    AddressBook::setShared(nullptr);
+}
+
+TEST(ExportWindowWithoutAddressBook, CountsNoContactsAndOnlyPlaxoAndGmxLeaveThePopUpAsItWas)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath("file");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    AddressBook book(notAFolder);
+    ASSERT_FALSE(book.isAvailable());
+    AddressBook::setShared(&book);
+    const struct
+    {
+        Id target;
+        bool popupFollowsTheChoice;
+    } cases[] = { { Id::WebDe, true }, { Id::Excel, true }, { Id::Plaxo, false }, { Id::Gmx, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.target));
+        ExportWindow window(c.target);
+        EXPECT_EQ(window.findChild<QLabel*>("CountField")->text(), "0 contacts");
+        window.findChild<QRadioButton*>("ExportGroup")->click();
+        EXPECT_EQ(window.findChild<QComboBox*>("GroupPopUp")->isEnabled(), c.popupFollowsTheChoice);
         EXPECT_EQ(window.findChild<QLabel*>("CountField")->text(), "0 contacts");
     }
     AddressBook::setShared(nullptr);
