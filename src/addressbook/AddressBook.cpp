@@ -104,16 +104,38 @@ public:
     };
 
     // Takes the changed cards; they count as written until the save says otherwise.
-    template <typename Card>
-    void takeChanged(CardTable<Card>& table, QList<PendingCard>& pending, QList<Card>& cards)
+    template <typename Card> void takeChanged(CardTable<Card>& table, QList<PendingCard>& pending)
     {
         table.forEach([&](typename CardTable<Card>::Entry& entry) {
             if (!entry.dirty)
                 return;
             entry.dirty = false;
             pending.append({ std::is_same_v<Card, ContactGroup>, entry.card.uid, fileNameOf<Card>(entry) });
-            cards.append(entry.card);
         });
+    }
+
+    // The cards of pending[from, to) as they are now. A card that has gone, or moved to
+    // another file, since the save began is left out: the next save writes or deletes it.
+    QList<CardFolder::CardWrite> batchOf(const QList<PendingCard>& pending, qsizetype from, qsizetype to) const
+    {
+        QList<CardFolder::CardWrite> batch;
+        batch.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            const PendingCard& card = pending[i];
+            if (card.isGroup)
+                appendIfSame(groups, card, batch);
+            else
+                appendIfSame(contacts, card, batch);
+        }
+        return batch;
+    }
+
+    template <typename Card>
+    static void appendIfSame(
+        const CardTable<Card>& table, const PendingCard& pending, QList<CardFolder::CardWrite>& batch)
+    {
+        if (const auto* entry = table.find(pending.uid); entry && fileNameOf<Card>(*entry) == pending.fileName)
+            batch.append({ pending.fileName, entry->card });
     }
 
     template <typename Card> void markUnsaved(CardTable<Card>& table, const PendingCard& pending)
@@ -373,32 +395,37 @@ bool AddressBook::save(const SaveProgress& progress)
 {
     QMutexLocker saveLocker(&d->saveMutex);
     QList<AddressBookPrivate::PendingCard> pending;
-    QList<Contact> contacts;
-    QList<ContactGroup> groups;
     QStringList deletions;
     {
         QMutexLocker locker(&d->mutex);
         if (!d->available)
             return false;
-        d->takeChanged(d->contacts, pending, contacts);
-        d->takeChanged(d->groups, pending, groups);
+        d->takeChanged(d->contacts, pending);
+        d->takeChanged(d->groups, pending);
         deletions = d->filesToDelete.values();
         d->filesToDelete.clear();
     }
 
-    // The cards are turned into text outside the lock, so that readers are not held up.
-    QList<CardFolder::CardWrite> writes;
-    writes.reserve(pending.size());
-    qsizetype contactIndex = 0, groupIndex = 0;
-    for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {
-        writes.append({ card.fileName,
-            card.isGroup ? CardMapper::toVCard(groups[groupIndex++])
-                         : CardMapper::toVCard(contacts[contactIndex++]) });
+    // The cards are copied and turned into text batch by batch, outside the lock: readers are
+    // not held up, and a large save never holds every changed card and its text at once.
+    constexpr qsizetype BatchSize = 2048;
+    CardFolder::Save folderSave(d->folderPath);
+    for (qsizetype from = 0; from < pending.size(); from += BatchSize) {
+        QList<CardFolder::CardWrite> batch;
+        {
+            QMutexLocker locker(&d->mutex);
+            batch = d->batchOf(pending, from, std::min(from + BatchSize, pending.size()));
+        }
+        const auto written = [&](qsizetype inBatch) {
+            if (progress)
+                progress(from + inBatch, pending.size());
+        };
+        if (!folderSave.write(batch, written))
+            break;
     }
-    contacts.clear();
-    groups.clear();
-
-    const CardFolder::SaveResult result = CardFolder::save(d->folderPath, writes, deletions, progress);
+    const CardFolder::SaveResult result = folderSave.finish(deletions);
+    if (progress && !pending.isEmpty() && result.ok)
+        progress(pending.size(), pending.size());
 
     QMutexLocker locker(&d->mutex);
     for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <dirent.h>
@@ -131,7 +132,8 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Writes and flushes one "<file>.tmp"; returns 0 or the errno of the step that failed.
+// Writes one "<file>.tmp"; returns 0 or the errno of the step that failed. It is flushed to
+// disk later, together with every other temporary file of the save.
 int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes)
 {
     const int fd
@@ -139,13 +141,30 @@ int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes
     if (fd < 0)
         return errno;
     int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes))
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
         ::unlinkat(dirFd, tmpName.constData(), 0);
     return error;
+}
+
+QByteArray temporaryName(const QString& fileName)
+{
+    return encodedPath(fileName + QLatin1String(".tmp"));
+}
+
+QByteArray cardText(const CardMapper::Card& card)
+{
+    return std::visit([](const auto& value) { return CardMapper::toVCard(value); }, card);
+}
+
+// Reading or writing many small files is spread over a few threads; more would only queue on
+// the folder's lock.
+unsigned fileThreads(qsizetype fileCount)
+{
+    return fileCount < 64 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 // Calls work(i) for every i below count on up to threadCount threads, this one included;
@@ -233,9 +252,7 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     // Reading and parsing thousands of small files is spread over a few threads; the
     // outcome keeps the file name order.
     std::vector<FileOutcome> outcomes(size_t(names.size()));
-    const unsigned threadCount
-        = names.size() < 64 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    forEachInParallel(names.size(), threadCount, [&](qsizetype i) {
+    forEachInParallel(names.size(), fileThreads(names.size()), [&](qsizetype i) {
         outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
         return true;
     });
@@ -253,87 +270,132 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     return result;
 }
 
-CardFolder::SaveResult CardFolder::save(const QString& folderPath, const QList<CardWrite>& writes,
-    const QStringList& deletions, const std::function<void(qint64 written, qint64 total)>& progress)
+CardFolder::Save::Save(const QString& folderPath)
+    : m_folderPath(folderPath)
+{ }
+
+CardFolder::Save::~Save()
+{
+    if (m_dirFd >= 0) {
+        removeTemporaries();
+        ::close(m_dirFd);
+    }
+}
+
+bool CardFolder::Save::openFolder()
+{
+    if (m_dirFd >= 0)
+        return true;
+    if (!m_error.isEmpty())
+        return false;
+    if (!QDir().mkpath(m_folderPath)) {
+        m_error = QStringLiteral("The folder %1 cannot be created.").arg(m_folderPath);
+        return false;
+    }
+    m_dirFd = ::open(encodedPath(m_folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_dirFd < 0) {
+        m_error = QStringLiteral("The folder %1 cannot be opened: %2").arg(m_folderPath, systemError(errno));
+        return false;
+    }
+    return true;
+}
+
+void CardFolder::Save::removeTemporaries()
+{
+    for (const QString& fileName : std::as_const(m_written))
+        ::unlinkat(m_dirFd, temporaryName(fileName).constData(), 0);
+    m_written.clear();
+}
+
+bool CardFolder::Save::write(const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (batch.isEmpty())
+        return true;
+    if (!openFolder())
+        return false;
+
+    constexpr int NotWritten = -1;
+    std::vector<int> errors(size_t(batch.size()), NotWritten);
+    std::atomic<qsizetype> done { 0 };
+    forEachInParallel(
+        batch.size(), fileThreads(batch.size()),
+        [&](qsizetype i) {
+            const CardWrite& write = batch[i];
+            errors[size_t(i)] = writeTemporary(m_dirFd, temporaryName(write.fileName), cardText(write.card));
+            ++done;
+            return errors[size_t(i)] == 0;
+        },
+        [&] {
+            if (written)
+                written(done.load());
+        });
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        const int error = errors[size_t(i)];
+        if (error == 0)
+            m_written.append(batch[i].fileName);
+        else if (error != NotWritten && m_error.isEmpty())
+            m_error = QStringLiteral("The card %1 cannot be written: %2")
+                          .arg(batch[i].fileName, systemError(error));
+    }
+    if (m_error.isEmpty())
+        return true;
+    // Nothing is renamed: every card stays as it was.
+    removeTemporaries();
+    return false;
+}
+
+CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
 {
     SaveResult result;
     auto fail = [&](const QString& reason) {
+        removeTemporaries();
         result.ok = false;
         result.errorString = reason;
         return result;
     };
-    if (writes.isEmpty() && deletions.isEmpty())
+    if (!m_error.isEmpty())
+        return fail(m_error);
+    if (m_written.isEmpty() && deletions.isEmpty())
         return result;
-    if (!QDir().mkpath(folderPath))
-        return fail(QStringLiteral("The folder %1 cannot be created.").arg(folderPath));
-    const int dirFd = ::open(encodedPath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return fail(QStringLiteral("The folder %1 cannot be opened: %2").arg(folderPath, systemError(errno)));
+    if (!openFolder())
+        return fail(m_error);
 
-    // Flushing each file is what takes the time, and it is spent waiting for the disk: the
-    // more flushes run at once, the more of them the file system commits together (on ext4,
-    // 100,000 cards take about four times as long with 16 threads as with 128).
-    std::vector<int> errors(size_t(writes.size()), 0);
-    std::vector<QByteArray> tmpNames(size_t(writes.size()));
-    for (qsizetype i = 0; i < writes.size(); ++i)
-        tmpNames[size_t(i)] = encodedPath(writes[i].fileName + QLatin1String(".tmp"));
-    const unsigned threadCount = unsigned(std::clamp<qsizetype>(writes.size() / 16, 1, 128));
-    std::atomic<qsizetype> written { 0 };
-    forEachInParallel(
-        writes.size(), threadCount,
-        [&](qsizetype i) {
-            errors[size_t(i)] = writeTemporary(dirFd, tmpNames[size_t(i)], writes[i].bytes);
-            ++written;
-            return errors[size_t(i)] == 0;
-        },
-        [&] {
-            if (progress)
-                progress(written.load(), writes.size());
-        });
+    // One flush of the file system for every temporary file at once keeps the durability of
+    // flushing each file, at a fraction of the time: the disk commits them together.
+    if (!m_written.isEmpty() && ::syncfs(m_dirFd) != 0)
+        return fail(QStringLiteral("The cards cannot be flushed to disk: %1").arg(systemError(errno)));
 
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        if (errors[size_t(i)] != 0) {
-            const QString reason = QStringLiteral("The card %1 cannot be written: %2")
-                                       .arg(writes[i].fileName, systemError(errors[size_t(i)]));
-            // Nothing is renamed: every card stays as it was.
-            for (qsizetype j = 0; j < writes.size(); ++j) {
-                if (errors[size_t(j)] == 0)
-                    ::unlinkat(dirFd, tmpNames[size_t(j)].constData(), 0);
-            }
-            ::close(dirFd);
-            return fail(reason);
-        }
-    }
-
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        if (::renameat(
-                dirFd, tmpNames[size_t(i)].constData(), dirFd, encodedPath(writes[i].fileName).constData())
+    for (qsizetype i = 0; i < m_written.size(); ++i) {
+        const QString& fileName = m_written[i];
+        if (::renameat(m_dirFd, temporaryName(fileName).constData(), m_dirFd, encodedPath(fileName).constData())
             != 0) {
-            const QString reason = QStringLiteral("The card %1 cannot be replaced: %2")
-                                       .arg(writes[i].fileName, systemError(errno));
-            for (qsizetype j = i; j < writes.size(); ++j)
-                ::unlinkat(dirFd, tmpNames[size_t(j)].constData(), 0);
-            ::fsync(dirFd);
-            ::close(dirFd);
+            const QString reason
+                = QStringLiteral("The card %1 cannot be replaced: %2").arg(fileName, systemError(errno));
+            m_written.remove(0, i);
+            removeTemporaries();
+            ::fsync(m_dirFd);
             return fail(reason);
         }
-        result.written.insert(writes[i].fileName);
+        result.written.insert(fileName);
     }
-    if (progress && !writes.isEmpty())
-        progress(writes.size(), writes.size());
+    m_written.clear();
+
     QString deleteProblem;
     for (const QString& fileName : deletions) {
-        if (::unlinkat(dirFd, encodedPath(fileName).constData(), 0) == 0 || errno == ENOENT)
+        if (::unlinkat(m_dirFd, encodedPath(fileName).constData(), 0) == 0 || errno == ENOENT)
             result.deleted.insert(fileName);
         else if (deleteProblem.isEmpty())
             deleteProblem
                 = QStringLiteral("The card %1 cannot be deleted: %2").arg(fileName, systemError(errno));
     }
-    if (::fsync(dirFd) != 0 && deleteProblem.isEmpty())
+    if (::fsync(m_dirFd) != 0 && deleteProblem.isEmpty())
         deleteProblem = QStringLiteral("The folder %1 cannot be flushed to disk: %2")
-                            .arg(folderPath, systemError(errno));
-    ::close(dirFd);
-    if (!deleteProblem.isEmpty())
-        return fail(deleteProblem);
+                            .arg(m_folderPath, systemError(errno));
+    if (!deleteProblem.isEmpty()) {
+        result.ok = false;
+        result.errorString = deleteProblem;
+    }
     return result;
 }

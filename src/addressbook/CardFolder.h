@@ -33,7 +33,7 @@ public:
     struct CardWrite
     {
         QString fileName;
-        QByteArray bytes;
+        CardMapper::Card card;
     };
 
     struct SaveResult
@@ -51,12 +51,34 @@ public:
     /// created; a path that is no folder, or one we may not read, is unavailable.
     static LoadResult load(const QString& folderPath);
 
-    /// Writes each card as "<file>.tmp", flushes it to disk and renames it over "<file>",
-    /// deletes the given files, and then syncs the folder once. Creates the folder first when
-    /// it is missing. Stops at the first failure and says why.
-    /// `progress`, when given, hears on this thread how many cards are written, of how many.
-    static SaveResult save(const QString& folderPath, const QList<CardWrite>& writes,
-        const QStringList& deletions, const std::function<void(qint64 written, qint64 total)>& progress = {});
+    /// One save into the folder, taken in batches so that a large save never holds every
+    /// card's text at once. write() turns each card of a batch into text and writes it as
+    /// "<file>.tmp", on a few threads. finish() flushes all of them to disk at once, renames
+    /// each over "<file>", deletes the given files and syncs the folder. Every card is left
+    /// either wholly old or wholly new; a save that fails, or ends before finish(), removes
+    /// its temporary files and renames nothing.
+    class Save
+    {
+    public:
+        explicit Save(const QString& folderPath);
+        ~Save();
+        Save(const Save&) = delete;
+        Save& operator=(const Save&) = delete;
+
+        /// False when a card cannot be written; the save is then over and finish() says why.
+        /// `written`, when given, hears on this thread how many cards of the batch are written.
+        bool write(const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written = {});
+        SaveResult finish(const QStringList& deletions);
+
+    private:
+        bool openFolder();
+        void removeTemporaries();
+
+        QString m_folderPath;
+        int m_dirFd = -1;
+        QStringList m_written; // card files whose temporary file is written
+        QString m_error;
+    };
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
     /// and not a ".tmp" file of an unfinished save.

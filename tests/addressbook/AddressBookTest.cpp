@@ -357,6 +357,31 @@ TEST_F(AddressBookTest, AFailedSaveSaysWhyAndTriesTheCardAgainLater)
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/ann.vcf")));
 }
 
+// A large save goes to disk in batches; a card that fails in the last batch still leaves every
+// card of the folder as it was, with no temporary file behind.
+TEST_F(AddressBookTest, ALargeSaveThatFailsLateRenamesNothingAndLeavesNoTemporaryFile)
+{
+    const int count = 4500;
+    AddressBook book(folder());
+    for (int i = 0; i < count; ++i) {
+        Contact contact = contactNamed(QStringLiteral("Contact"), QString::number(i));
+        contact.uid = QStringLiteral("c%1").arg(i, 4, 10, QLatin1Char('0'));
+        book.addContact(contact);
+    }
+    const QString blocker = folder() + QStringLiteral("/c4499.vcf.tmp");
+    QDir().mkpath(blocker);
+    EXPECT_FALSE(book.save());
+    EXPECT_TRUE(book.errorString().contains(QLatin1String("c4499.vcf"))) << book.errorString().toStdString();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    QDir(blocker).removeRecursively();
+    ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+    const QStringList files = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), count);
+    EXPECT_TRUE(files.filter(QStringLiteral(".tmp")).isEmpty());
+    EXPECT_EQ(AddressBook(folder()).contactCount(), count);
+}
+
 TEST_F(AddressBookTest, ManyThreadsMayUseTheStoreAtOnce)
 {
     AddressBook book(folder());
