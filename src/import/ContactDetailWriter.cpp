@@ -52,17 +52,17 @@ const FieldRule* ruleFor(int code)
     return nullptr;
 }
 
-struct ParsedKey
+} // namespace
+
+QString ContactDetailWriter::endOfRecordKey()
 {
-    int code = 0;
-    int slot = 0;
-    QString label;
-};
+    return QStringLiteral("9999/-/-");
+}
 
 // "16/2/Mobile": code, slot, label. The label is the rest after the second "/".
-ParsedKey parseKey(const QString& key)
+ContactDetailWriter::Key ContactDetailWriter::parseKey(const QString& key)
 {
-    ParsedKey parsed;
+    Key parsed;
     const qsizetype first = key.indexOf(u'/');
     parsed.code = QStringView(key).left(first < 0 ? key.size() : first).toInt();
     if (first < 0)
@@ -72,13 +72,6 @@ ParsedKey parseKey(const QString& key)
     if (second >= 0)
         parsed.label = key.mid(second + 1);
     return parsed;
-}
-
-} // namespace
-
-QString ContactDetailWriter::endOfRecordKey()
-{
-    return QStringLiteral("9999/-/-");
 }
 
 QString ContactDetailWriter::addressLabel(const GatheredAddress& gathered)
@@ -91,9 +84,15 @@ QString ContactDetailWriter::addressLabel(const GatheredAddress& gathered)
 void ContactDetailWriter::InsertABContactDetail(Contact* contact, const RecordSet& records, int recordIndex,
     int column, const QString& key, GatheredAddress& gathered)
 {
+    if (contact)
+        InsertABContactDetail(contact, records, recordIndex, column, parseKey(key), gathered);
+}
+
+void ContactDetailWriter::InsertABContactDetail(Contact* contact, const RecordSet& records, int recordIndex,
+    int column, const Key& parsed, GatheredAddress& gathered)
+{
     if (!contact)
         return;
-    const ParsedKey parsed = parseKey(key);
 
     if (parsed.code == EndOfRecord) {
         if (gathered.address) {

@@ -48,8 +48,17 @@ public:
         EndOfRecord = 9999,
     };
 
+    /// A mapping key ("16/2/Mobile") taken apart: field code, slot and label.
+    struct Key
+    {
+        int code = 0;
+        int slot = 0;
+        QString label;
+    };
+
     /// The key that files the gathered address when a record ends.
     static QString endOfRecordKey();
+    static Key parseKey(const QString& key);
 
     /// Writes item `column` of record `recordIndex` into the contact as the key's field
     /// code says, or, for the end-of-record key, files the gathered address ahead of the
@@ -57,6 +66,9 @@ public:
     /// writes for an empty field are skipped, as are columns beyond the record's end.
     static void InsertABContactDetail(Contact* contact, const RecordSet& records, int recordIndex, int column,
         const QString& key, GatheredAddress& gathered);
+    /// The same with a key taken apart once, for a job that writes many records.
+    static void InsertABContactDetail(Contact* contact, const RecordSet& records, int recordIndex, int column,
+        const Key& key, GatheredAddress& gathered);
 
     /// The label under which the gathered address is filed: the chosen address type, or
     /// "Other" when none of the address book's address labels was chosen.

@@ -84,18 +84,26 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     const QDateTime timeStamp = input.timeStamp.isValid() ? input.timeStamp : QDateTime::currentDateTime();
     QStringList newContactUids;
 
+    struct MappedColumn
+    {
+        int column;
+        ContactDetailWriter::Key key;
+    };
+    QList<MappedColumn> mapped;
+    for (const FieldMapping::Entry& entry : input.mapping.entries())
+        mapped.append({ entry.column, ContactDetailWriter::parseKey(entry.key) });
+    const ContactDetailWriter::Key endOfRecord = ContactDetailWriter::parseKey(ContactDetailWriter::endOfRecordKey());
+
     m_reporter.showProgress();
     m_reporter.setProgressMaximum(count);
     for (int i = 0; i < count; ++i) {
         if (isSelected(i) && !m_reporter.isCanceled()) {
             Contact contact;
             GatheredAddress address;
-            for (const FieldMapping::Entry& entry : input.mapping.entries())
-                ContactDetailWriter::InsertABContactDetail(
-                    &contact, records, i, entry.column, entry.key, address);
+            for (const MappedColumn& entry : std::as_const(mapped))
+                ContactDetailWriter::InsertABContactDetail(&contact, records, i, entry.column, entry.key, address);
             if (address.address)
-                ContactDetailWriter::InsertABContactDetail(
-                    &contact, records, -1, -1, ContactDetailWriter::endOfRecordKey(), address);
+                ContactDetailWriter::InsertABContactDetail(&contact, records, -1, -1, endOfRecord, address);
             contact.note = noteFor(contact.note, input.addNote, timeStamp);
 
             if (duplicates.IsDuplicateRecord(&contact, input.skipDup)) {
