@@ -2,6 +2,8 @@
 
 #include "addressbook/Contact.h"
 
+#include <algorithm>
+
 ColumnLayout::ColumnLayout(std::initializer_list<std::span<const LayoutColumn>> tables)
 {
     for (std::span<const LayoutColumn> table : tables) {
@@ -37,4 +39,43 @@ const ContactValueRule* ColumnLayout::find(const QString& heading) const
     if (const auto it = m_folded.constFind(heading.toCaseFolded()); it != m_folded.cend())
         return &*it;
     return nullptr;
+}
+
+namespace {
+
+bool sameRule(const ContactValueRule& a, const ContactValueRule& b)
+{
+    return a.kind == b.kind && a.label == b.label && a.part == b.part;
+}
+
+} // namespace
+
+ResolvedColumns::ResolvedColumns(const ColumnLayout& layout, const QStringList& headings)
+{
+    m_ruleOfColumn.reserve(headings.size());
+    for (const QString& heading : headings) {
+        const ContactValueRule* rule = layout.find(heading);
+        if (!rule || rule->kind == ContactValueRule::Kind::Empty) {
+            m_ruleOfColumn.append(-1);
+            continue;
+        }
+        const auto same = std::find_if(
+            m_rules.cbegin(), m_rules.cend(), [rule](const ContactValueRule& r) { return sameRule(r, *rule); });
+        m_ruleOfColumn.append(same - m_rules.cbegin());
+        if (same == m_rules.cend())
+            m_rules.append(*rule);
+    }
+    m_values.resize(m_rules.size());
+}
+
+void ResolvedColumns::gather(const Contact& contact)
+{
+    for (qsizetype i = 0; i < m_rules.size(); ++i)
+        m_values[i] = m_rules[i].valueFor(contact);
+}
+
+QStringView ResolvedColumns::value(qsizetype column) const
+{
+    const qsizetype rule = m_ruleOfColumn.value(column, -1);
+    return rule < 0 ? QStringView() : QStringView(m_values[rule]);
 }

@@ -34,11 +34,31 @@ public:
     /// heading the layout does not know.
     QString value(const Contact* contact, const QString& heading) const;
 
-private:
+    /// The rule of the column \a heading; nullptr for a heading the layout does not know.
     const ContactValueRule* find(const QString& heading) const;
 
+private:
     // Exports ask with the very headings of the column list, so an exact match is tried
     // before the case-folded one; that keeps a case-folding copy off the per-cell path.
     QHash<QString, ContactValueRule> m_exact;
     QHash<QString, ContactValueRule> m_folded;
+};
+
+/// A column list resolved against its layout once per export. gather() computes a contact's
+/// text once for each distinct rule, so that columns sharing a rule (the three home phone
+/// columns of a layout, say) read the contact once per row. One per export: it keeps the
+/// values of the last contact gathered.
+class ResolvedColumns
+{
+public:
+    ResolvedColumns(const ColumnLayout& layout, const QStringList& headings);
+
+    void gather(const Contact& contact);
+    /// The text of a column for the contact last gathered.
+    QStringView value(qsizetype column) const;
+
+private:
+    QList<ContactValueRule> m_rules; // each distinct rule once
+    QList<qsizetype> m_ruleOfColumn; // -1: a column that stays empty
+    QList<QString> m_values; // by rule
 };

@@ -1,5 +1,6 @@
 #include "export/QuABExporter.h"
 
+#include "export/ColumnLayout.h"
 #include "export/ContactLookups.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QIODevice>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace {
 
@@ -101,6 +104,9 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     // encoded line rather than as separate texts: the same values in a fraction of the memory.
     progress.SetText(QStringLiteral("Preparing Data..."));
     ExportTextEncoder encoder(encoding);
+    std::optional<ResolvedColumns> resolved;
+    if (const ColumnLayout* layout = columnLayout())
+        resolved.emplace(*layout, fieldNames);
     QList<QByteArray> rows;
     rows.reserve(contacts.size());
     QList<qsizetype> replacedRows;
@@ -111,7 +117,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
             break;
         }
         line.resize(0); // keeps its capacity for the next row
-        appendRow(line, contacts[i]);
+        appendRow(line, contacts[i], resolved ? &*resolved : nullptr);
         const qsizetype replacedBefore = encoder.replacedCount();
         QByteArray bytes = encoder.encode(line);
         if (encoder.replacedCount() != replacedBefore)
@@ -142,10 +148,16 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     return result;
 }
 
-void QuABExporter::appendRow(QString& line, const Contact& contact) const
+void QuABExporter::appendRow(QString& line, const Contact& contact, ResolvedColumns* resolved) const
 {
-    for (const QString& name : fieldNames)
-        TextExportFormat::appendRowField(line, GetValueForName(&contact, name));
+    if (!resolved) {
+        for (const QString& name : fieldNames)
+            TextExportFormat::appendRowField(line, GetValueForName(&contact, name));
+        return;
+    }
+    resolved->gather(contact);
+    for (qsizetype column = 0; column < fieldNames.size(); ++column)
+        TextExportFormat::appendRowField(line, resolved->value(column));
 }
 
 QString QuABExporter::GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QStringView>
 
+class ColumnLayout;
 class ExportProgressProtocol;
+class ResolvedColumns;
 class QIODevice;
 
 /// Base of the text exporters: writes contacts as a comma-separated text file in the
@@ -47,10 +49,14 @@ public:
 protected:
     QuABExporter() = default;
 
+    /// The layout that GetValueForName answers from, when there is one: an export then
+    /// resolves its headings once, rather than once per contact and column.
+    virtual const ColumnLayout* columnLayout() const { return nullptr; }
+
     QStringList fieldNames;
 
 private:
     ExportResult writeExport(const QList<Contact>& contacts, QIODevice& device, ExportEncoding encoding,
         ExportProgressProtocol& progress) const;
-    void appendRow(QString& line, const Contact& contact) const;
+    void appendRow(QString& line, const Contact& contact, ResolvedColumns* resolved) const;
 };

@@ -103,3 +103,8 @@ QString QuABGMXExporter::GetValueForName(const Contact* contact, const QString& 
 {
     return layout().value(contact, name);
 }
+
+const ColumnLayout* QuABGMXExporter::columnLayout() const
+{
+    return &layout();
+}

@@ -13,4 +13,7 @@ public:
     /// Answers the German and the English heading of every column, whichever language the
     /// exporter writes.
     QString GetValueForName(const Contact* contact, const QString& name) const override;
+
+protected:
+    const ColumnLayout* columnLayout() const override;
 };

@@ -88,3 +88,8 @@ QString QuABPlaxoExporter::GetValueForName(const Contact* contact, const QString
 {
     return layout().value(contact, name);
 }
+
+const ColumnLayout* QuABPlaxoExporter::columnLayout() const
+{
+    return &layout();
+}

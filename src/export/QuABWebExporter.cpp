@@ -62,3 +62,8 @@ QString QuABWebExporter::GetValueForName(const Contact* contact, const QString& 
 {
     return layout().value(contact, name);
 }
+
+const ColumnLayout* QuABWebExporter::columnLayout() const
+{
+    return &layout();
+}

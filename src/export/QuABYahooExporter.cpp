@@ -112,3 +112,8 @@ QString QuABYahooExporter::GetValueForName(const Contact* contact, const QString
 {
     return layout().value(contact, name);
 }
+
+const ColumnLayout* QuABYahooExporter::columnLayout() const
+{
+    return &layout();
+}

@@ -60,3 +60,8 @@ QString QuCSVExporter::GetValueForName(const Contact* contact, const QString& na
 {
     return layout().value(contact, name);
 }
+
+const ColumnLayout* QuCSVExporter::columnLayout() const
+{
+    return &layout();
+}

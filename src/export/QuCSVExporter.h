@@ -9,4 +9,7 @@ public:
     QuCSVExporter();
 
     QString GetValueForName(const Contact* contact, const QString& name) const override;
+
+protected:
+    const ColumnLayout* columnLayout() const override;
 };
