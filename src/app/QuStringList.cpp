@@ -60,6 +60,15 @@ void QuStringList::AppendAll(const QStringList& values)
     SetSelected(true);
 }
 
+void QuStringList::SetItems(QString text, QList<quint32> ends)
+{
+    Q_ASSERT(ends.isEmpty() || ends.last() <= quint32(text.size()));
+    myText = std::move(text);
+    myEnds = std::move(ends);
+    if (!myEnds.isEmpty())
+        SetSelected(true);
+}
+
 void QuStringList::Constructor()
 {
     myText.clear();

@@ -27,6 +27,9 @@ public:
     /// Adds the values after the last item and ticks the list when there was at least one.
     /// Sizes the storage exactly, so a file's records cost little more than their text.
     void AppendAll(const QStringList& values);
+    /// Replaces the items with those of one text, cut where \a ends says each item ends, and
+    /// ticks the list when there is at least one: a parser fills a record with no copy per item.
+    void SetItems(QString text, QList<quint32> ends);
     /// Empties the list; the tick keeps its value.
     void Constructor();
     /// Replaces the item at the index; the tick is unchanged. Throws std::out_of_range outside 0..UBound.

@@ -7,12 +7,9 @@ namespace {
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
-// Values up to this length are copied out of the pending buffer, which keeps its capacity for
+// Records up to this length are copied out of the record buffer, which keeps its capacity for
 // the next one; longer ones are handed over whole rather than copied.
 constexpr qsizetype kCopyLimit = 64 * 1024;
-
-// Longer values are seldom repeated; hashing them would cost more than it saves.
-constexpr qsizetype kShareLimit = 32;
 
 bool isLineEnd(char16_t c)
 {
@@ -144,7 +141,7 @@ void DelimitedTextParser::parse(QStringView text)
                     if (s[j] == kCr) {
                         // CR and CRLF inside a value become the "\n" that LF already is.
                         saveRun(s + runStart, s + j);
-                        m_pending.append(kLf);
+                        m_record.append(kLf);
                         m_skipLf = true;
                         runStart = i;
                     }
@@ -156,7 +153,7 @@ void DelimitedTextParser::parse(QStringView text)
                     if (c == quote) {
                         // "a""b" is a"b.
                         saveRun(s + runStart, s + runEnd);
-                        m_pending.append(quote);
+                        m_record.append(quote);
                         m_state = State::Quoted;
                         runStart = ++i;
                         continue;
@@ -215,7 +212,7 @@ void DelimitedTextParser::finish()
         case State::Unquoted:
         case State::Quoted:
         case State::QuoteSeen:
-            // What is left of the field waits in m_pending.
+            // What is left of the field waits in m_record.
             endField(nullptr, nullptr, false);
             endRecord();
             break;
@@ -231,43 +228,24 @@ void DelimitedTextParser::saveRun(const char16_t* begin, const char16_t* end)
 {
     if (begin == end)
         return;
-    const qint64 needed = m_pending.size() + (end - begin);
-    const qint64 bound = m_pending.size() + m_charsLeft;
-    if (needed > m_pending.capacity() && needed > kCopyLimit && bound > needed) {
+    const qint64 needed = m_record.size() + (end - begin);
+    const qint64 bound = m_record.size() + m_charsLeft;
+    if (needed > m_record.capacity() && needed > kCopyLimit && bound > needed) {
         // A value this long may run to the end of the file (an unclosed quote, a file of
         // one line). Room for that at once spares copying it at every doubling; pages it
         // never fills are never touched.
-        m_pending.reserve(bound);
+        m_record.reserve(bound);
     }
-    m_pending.append(QStringView(begin, end));
+    m_record.append(QStringView(begin, end));
 }
 
 void DelimitedTextParser::endField(const char16_t* begin, const char16_t* end, bool atSeparator)
 {
-    QString value;
-    bool empty = true;
-    if (m_pending.isEmpty()) {
-        // Most fields lie whole in one piece: they are copied once, at their final size.
-        QStringView run(begin, end);
-        empty = run.isEmpty();
-        if (m_trim)
-            run = run.trimmed();
-        if (!run.isEmpty())
-            value = makeValue(run);
-    } else {
-        saveRun(begin, end);
-        empty = false;
-        if (m_pending.size() > kCopyLimit) {
-            value = std::exchange(m_pending, QString());
-            if (value.capacity() - value.size() > value.size() / 4)
-                value.squeeze();
-            if (m_trim)
-                value = std::move(value).trimmed();
-        } else {
-            value = makeValue(m_trim ? QStringView(m_pending).trimmed() : QStringView(m_pending));
-            m_pending.resize(0);
-        }
-    }
+    const qsizetype start = fieldStart();
+    saveRun(begin, end);
+    const bool empty = m_record.size() == start;
+    if (m_trim && !empty)
+        trimField(start);
 
     if (!m_hasQuote) {
         // The blank of an empty field between two separators: "a,,b" is a; " "; b and
@@ -275,40 +253,42 @@ void DelimitedTextParser::endField(const char16_t* begin, const char16_t* end, b
         const bool blank = empty && atSeparator && m_afterSeparator && !m_separatorWasPaired;
         m_separatorWasPaired = blank;
         if (blank && !m_trim)
-            value = QStringLiteral(" ");
+            m_record.append(u' ');
     }
     if (m_splits)
-        m_fields.append(std::move(value));
+        m_ends.append(quint32(m_record.size()));
+    else
+        m_record.truncate(start);
 }
 
-QString DelimitedTextParser::makeValue(QStringView text)
+void DelimitedTextParser::trimField(qsizetype start)
 {
-    if (text.isEmpty())
-        return QString();
-    if (text.size() > kShareLimit)
-        return text.toString();
-    // FNV-1a over the UTF-16 units.
-    quint32 hash = 2166136261u;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 16777619u;
-    QString& recent = m_recentValues[hash % m_recentValues.size()];
-    if (recent != text)
-        recent = text.toString();
-    return recent;
+    const QStringView field = QStringView(m_record).mid(start);
+    const QStringView trimmed = field.trimmed();
+    if (trimmed.size() == field.size())
+        return;
+    const qsizetype leading = trimmed.isEmpty() ? 0 : trimmed.data() - field.data();
+    if (leading > 0)
+        std::copy(trimmed.begin(), trimmed.end(), m_record.begin() + start);
+    m_record.truncate(start + trimmed.size());
 }
 
 void DelimitedTextParser::endRecord()
 {
     auto record = QuStringListRef::create();
-    if (!m_fields.isEmpty()) {
-        // Records of a file mostly have the same number of fields; sizing the next list like
-        // this one saves the slack of a growing list, which would double the memory of a record.
-        if (m_fields.size() != m_fields.capacity())
-            m_fields.squeeze();
-        m_expectedFields = m_fields.size();
-        record->AppendAll(std::exchange(m_fields, QStringList()));
-        m_fields.reserve(m_expectedFields);
+    if (!m_ends.isEmpty()) {
+        QString text;
+        if (m_record.size() > kCopyLimit) {
+            text = std::exchange(m_record, QString());
+            if (text.capacity() - text.size() > text.size() / 4)
+                text.squeeze();
+        } else {
+            text = QString(m_record.constData(), m_record.size());
+        }
+        record->SetItems(std::move(text), QList<quint32>(m_ends.cbegin(), m_ends.cend()));
     }
+    m_record.resize(0);
+    m_ends.resize(0);
     m_records.append(std::move(record));
 }
 
@@ -323,7 +303,7 @@ void DelimitedTextParser::dropLine(const char* what)
     ++m_failedLines;
     if (m_failure.isEmpty())
         m_failure = QString::fromLocal8Bit(what);
-    m_fields.clear();
-    m_pending = QString();
+    m_ends.clear();
+    m_record = QString();
     m_state = State::SkipLine;
 }

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
 #include <functional>
 
 /// Splits decoded text into records, fed in pieces of any size (a value, a line end or a
@@ -54,7 +53,8 @@ private:
     void endRecord();
     void lineEnded();
     void dropLine(const char* what);
-    QString makeValue(QStringView text);
+    qsizetype fieldStart() const { return m_ends.isEmpty() ? 0 : qsizetype(m_ends.last()); }
+    void trimField(qsizetype start);
 
     char16_t m_separator;
     char16_t m_quote;
@@ -71,15 +71,13 @@ private:
     // second of a pair whose empty field became a blank.
     bool m_afterSeparator = false;
     bool m_separatorWasPaired = false;
-    // The part of the current field that came in earlier pieces, or needed rewriting.
-    QString m_pending;
+    // The current record's fields back to back, the current field last, and where each
+    // finished field ends. Reused from record to record: a record is allocated once, at its
+    // end, at its exact size.
+    QString m_record;
+    QList<quint32> m_ends;
     qint64 m_charsLeft = 0;
-    QStringList m_fields;
-    qsizetype m_expectedFields = 0;
     QList<QuStringListRef> m_records;
-    // The last short values seen, by hash: contact files repeat names, cities, countries and
-    // companies a lot, and a repeated value then shares the string instead of allocating one.
-    std::array<QString, 4096> m_recentValues;
     qint64 m_failedLines = 0;
     QString m_failure;
 };
