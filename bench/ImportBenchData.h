@@ -14,14 +14,14 @@ class ImportBenchData
 public:
     static constexpr int columns = 21;
 
-    static QList<QuStringListRef> records(int count)
+    static QList<QuStringListRef> records(int count, bool distinct = false)
     {
         QList<QuStringListRef> rows;
         rows.reserve(count);
         for (int i = 0; i < count; ++i) {
             auto row = QuStringListRef::create();
             const QString n = QString::number(i);
-            const QString mail = i % 10 == 0 ? QStringLiteral("existing%1@example.org").arg(i % 1000)
+            const QString mail = i % 10 == 0 && !distinct ? QStringLiteral("existing%1@example.org").arg(i % 1000)
                                              : QStringLiteral("person%1@example.org").arg(n);
             const QStringList fields { QStringLiteral("First") + n, QStringLiteral("Last") + n,
                 QStringLiteral("M"), QStringLiteral("Nick") + n, QStringLiteral("Dr."),
@@ -38,6 +38,22 @@ public:
             rows.append(row);
         }
         return rows;
+    }
+
+    /// About the size of a UTF-8 text file that holds the records: each field, its
+    /// separator or line end, and the quotes and doubled quotes of a field that needs them.
+    static qint64 fileSize(const QList<QuStringListRef>& rows)
+    {
+        qint64 bytes = 0;
+        for (const QuStringListRef& row : rows) {
+            for (int i = 0; i <= row->UBound(); ++i) {
+                const QString field = row->Item(i);
+                bytes += field.toUtf8().size() + 1;
+                if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n'))
+                    bytes += 2 + field.count(u'"');
+            }
+        }
+        return bytes;
     }
 
     static void map(QuABImporter& engine)

@@ -1,8 +1,13 @@
 // The import job of the engine: records mapped, checked for duplicates by e-mail address,
 // added, saved and filed into a new group, timed phase by phase. The first run goes through
 // the engine's worker thread; the phases come from a second, direct run of the same job on
-// another store. Usage: import_job [record count] (default 100000). The store lives under
-// $TMPDIR. Prints the counts and the seconds.
+// another store. The store lives under $TMPDIR. Prints the counts, the seconds and the peak
+// memory, also as a multiple of the size the records would have as a text file.
+//
+//   import_job [record count] [distinct] [engine-only]
+//
+// The count is 100000 by default. "distinct" gives every record its own e-mail address, so that
+// nearly all are created; "engine-only" leaves out the second, phased run.
 #include "ImportBenchData.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
@@ -11,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -52,13 +59,33 @@ double seconds(qint64 ns)
     return ns / 1e9;
 }
 
+qint64 peakRssBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const QList<QuStringListRef> records = ImportBenchData::records(count);
+    int count = 100000;
+    bool distinct = false;
+    bool engineOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"distinct")
+            distinct = true;
+        else if (arg == u"engine-only")
+            engineOnly = true;
+        else
+            count = arg.toInt();
+    }
+    const QList<QuStringListRef> records = ImportBenchData::records(count, distinct);
+    const qint64 fileSize = ImportBenchData::fileSize(records);
+    const qint64 rssBefore = peakRssBytes();
 
     {
         QTemporaryDir dir;
@@ -82,6 +109,12 @@ int main(int argc, char** argv)
             groups.isEmpty() ? 0LL : static_cast<long long>(groups.first().memberUids.size()),
             seconds(timer.nsecsElapsed()));
     }
+    const qint64 peak = peakRssBytes();
+    std::printf("peak RSS %lld MB = %.2f x the records as a text file (%lld MB); before the import, with "
+                "the records made, %lld MB\n",
+        peak >> 20, double(peak) / fileSize, fileSize >> 20, rssBefore >> 20);
+    if (engineOnly)
+        return 0;
 
     QTemporaryDir dir;
     AddressBook book(dir.filePath(QStringLiteral("addressbook")));

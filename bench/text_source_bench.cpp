@@ -1,15 +1,19 @@
 // Reads a delimited text file with the import's test job and with Python's csv module, in one
-// run, and prints both times and the test job's peak memory.
+// run, and prints both times and the test job's peak memory. For an encoding other than UTF-8,
+// iconv's conversion of the file to UTF-8 is timed as well. A hash over every record's fields
+// and tick, the heading and the messages shows whether two builds read the file alike.
 //
-//   text_source_bench [file.csv]
+//   text_source_bench [file.csv [encoding]]     (encoding: an import encoding name, UTF-8 by default)
 //
 // Without a file, or when the file named doesn't exist, it writes one: 1,000,000 contact rows of 21 columns (UTF-8, comma, double
 // quotes, CRLF) with quoted commas, line ends inside values and doubled quotes.
 
+#include "GeneratedContactFile.h"
 #include "import/DelimitedTextSource.h"
 #include "import/TestJobReporter.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +22,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <random>
 
 namespace {
 class SilentReporter : public TestJobReporter
@@ -28,9 +31,62 @@ public:
     void setProgressMaximum(qint64) override { }
     void setProgressValue(qint64) override { }
     void closeProgress() override { }
-    void showMessage(const QString& text) override { std::printf("message: %s\n", qPrintable(text)); }
+    void showMessage(const QString& text) override
+    {
+        std::printf("message: %s\n", qPrintable(text));
+        messages.append(text);
+    }
     bool isCanceled() const override { return false; }
+
+    QStringList messages;
 };
+
+// Python's and iconv's names of an import encoding.
+QString peerName(const QString& encoding)
+{
+    if (encoding.compare(u"macintosh", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("mac_roman");
+    return encoding;
+}
+
+QString iconvName(const QString& encoding)
+{
+    if (encoding.compare(u"macintosh", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("MACINTOSH");
+    return encoding;
+}
+
+double iconvSeconds(const QString& path, const QString& encoding)
+{
+    QProcess iconv;
+    iconv.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    iconv.start(QStringLiteral("iconv"), { QStringLiteral("-f"), iconvName(encoding), QStringLiteral("-t"),
+                                             QStringLiteral("UTF-8"), path });
+    if (!iconv.waitForFinished(-1) || iconv.exitCode() != 0) {
+        std::fprintf(stderr, "iconv failed: %s\n", iconv.readAllStandardError().constData());
+        return 0;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void hashRecord(QCryptographicHash& hash, const QuStringListRef& record)
+{
+    if (!record) {
+        hash.addData("null");
+        return;
+    }
+    const char tick = record->IsSelected() ? 'T' : 'F';
+    hash.addData(QByteArrayView(&tick, 1));
+    for (int i = 0; i <= record->UBound(); ++i) {
+        const QString item = record->Item(i);
+        const qint64 size = item.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(item.constData()), item.size() * 2));
+    }
+    hash.addData("\n");
+}
 
 qint64 peakRssBytes()
 {
@@ -48,83 +104,6 @@ qint64 currentRssBytes()
     return parts.size() > 1 ? parts[1].toLongLong() * 4096 : 0;
 }
 
-void generate(const QString& path, int rows)
-{
-    const char* first[] = { "Anna", "Jens", "Maria", "Peter", "Sophie", "Lukas", "Emma", "Jonas", "Mia",
-        "Paul", "Hannah", "Felix", "Lea", "Max", "Clara", "Tim", "Laura", "David", "Julia", "Tom" };
-    const char* last[] = { "M\xc3\xbcller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner",
-        "Becker", "Schulz", "Hoffmann",
-        "Sch\xc3\xa4"
-        "fer",
-        "Koch", "Bauer", "Richter", "Klein", "Wolf", "Neumann", "Schwarz", "Zimmermann", "Braun" };
-    const char* company[] = { "ACME GmbH", "\"Smith, Jones & Co.\"", "Globex", "Initech AG", "Umbrella Corp.",
-        "\"Wayne, Bruce & Partners\"", "Stark Industries", "Hooli", "Vandelay Import Export", "Soylent" };
-    const char* department[] = { "Sales", "Marketing", "IT", "Finance", "Human Resources", "Research", "" };
-    const char* job[] = { "Manager", "Engineer", "Consultant", "Assistant", "Director", "Analyst", "" };
-    const char* city[] = { "Berlin", "Hamburg", "M\xc3\xbcnchen", "K\xc3\xb6ln", "Frankfurt am Main",
-        "Stuttgart", "D\xc3\xbcsseldorf", "Leipzig", "Dortmund", "Essen" };
-    const char* country[] = { "Germany", "Austria", "Switzerland", "France", "Netherlands" };
-    const char* street[] = { "Hauptstra\xc3\x9f"
-                             "e",
-        "Bahnhofstra\xc3\x9f"
-        "e",
-        "Gartenweg",
-        "Schulstra\xc3\x9f"
-        "e",
-        "Lindenallee", "Am Markt",
-        "Bergstra\xc3\x9f"
-        "e",
-        "Kirchplatz" };
-
-    std::mt19937 random(4711);
-    auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "can't write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-    QByteArray out
-        = "First,Middle,Last,Title,Maiden,Nickname,Company,Department,Job Title,Home Page,Note,"
-          "Home Phone,Work Phone,Mobile,Work Fax,Home Email,Work Email,Street,ZIP,City,Country\r\n";
-    for (int row = 0; row < rows; ++row) {
-        const QByteArray f = pick(first);
-        const QByteArray l = pick(last);
-        QByteArray note;
-        switch (row % 40) {
-        case 0:
-            note = "\"Met at the fair, booth " + QByteArray::number(row % 97) + "\"";
-            break;
-        case 1:
-            note = "\"Call back\r\nafter the holidays\"";
-            break;
-        case 2:
-            note = "\"Says \"\"hello\"\" to everyone\"";
-            break;
-        case 3:
-            note = "Prefers e-mail";
-            break;
-        default:
-            break;
-        }
-        const QByteArray number = QByteArray::number(100000 + int(random() % 900000));
-        out += f + ',' + (row % 5 == 0 ? QByteArray("Maria") : QByteArray()) + ',' + l + ','
-            + (row % 7 == 0 ? QByteArray("Dr.") : QByteArray()) + ",,"
-            + (row % 9 == 0 ? f.left(3) : QByteArray()) + ',' + pick(company) + ',' + pick(department) + ','
-            + pick(job) + ',' + (row % 3 == 0 ? "https://www.example.org/~" + f.toLower() : QByteArray())
-            + ',' + note + ",+49 30 " + number + ",+49 40 " + QByteArray::number(row) + ','
-            + (row % 2 ? "+49 171 " + number : QByteArray()) + ','
-            + (row % 6 == 0 ? "+49 40 " + number : QByteArray()) + ',' + f.toLower() + '.' + number
-            + "@example.org," + (row % 2 ? f.toLower() + "@example.com" : QByteArray()) + ',' + pick(street)
-            + ' ' + QByteArray::number(1 + row % 120) + ',' + QByteArray::number(10000 + row % 89999) + ','
-            + pick(city) + ',' + pick(country) + "\r\n";
-        if (out.size() > (1 << 20)) {
-            file.write(out);
-            out.clear();
-        }
-    }
-    file.write(out);
-}
-
 struct PythonRun
 {
     qint64 rows = 0;
@@ -133,18 +112,18 @@ struct PythonRun
     qint64 peakRss = 0;
 };
 
-PythonRun runPythonCsv(const QString& path)
+PythonRun runPythonCsv(const QString& path, const QString& encoding)
 {
     const char* script = "import csv, resource, sys, time\n"
                          "start = time.perf_counter()\n"
-                         "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                         "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
                          "    rows = list(csv.reader(f))\n"
                          "seconds = time.perf_counter() - start\n"
                          "print(len(rows), sum(map(len, rows)), seconds,\n"
                          "      resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)\n";
     QProcess python;
     python.start(
-        QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(script), path });
+        QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(script), path, peerName(encoding) });
     PythonRun run;
     if (!python.waitForFinished(-1) || python.exitCode() != 0) {
         std::fprintf(stderr, "python3 failed: %s\n", python.readAllStandardError().constData());
@@ -170,19 +149,24 @@ int main(int argc, char** argv)
     if (!QFile::exists(path)) {
         QElapsedTimer timer;
         timer.start();
-        generate(path, 1000000);
+        GeneratedContactFile::write(path, 1000000);
         std::printf("generated %s in %.2f s\n", qPrintable(path), timer.elapsed() / 1000.0);
     }
+    const QString encoding = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("UTF-8");
     const qint64 fileSize = QFile(path).size();
-    std::printf("file: %lld bytes\n", fileSize);
+    std::printf("file: %lld bytes, %s\n", fileSize, qPrintable(encoding));
 
-    // Python first, so its page cache warm-up doesn't favour us.
-    const PythonRun python = runPythonCsv(path);
+    // The peers first, so their page cache warm-up doesn't favour us.
+    const bool utf8 = encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
+    const double iconv = utf8 ? 0 : iconvSeconds(path, encoding);
+    if (!utf8)
+        std::printf("iconv to UTF-8: %.3f s\n", iconv);
+    const PythonRun python = runPythonCsv(path, encoding);
     std::printf("python csv: %lld rows, %lld fields, %.3f s, peak RSS %lld bytes (%.2f x file)\n",
         python.rows, python.fields, python.seconds, python.peakRss, double(python.peakRss) / fileSize);
 
     DelimitedTextOptions options;
-    options.encoding = QStringLiteral("UTF-8");
+    options.encoding = encoding;
     options.separator = DelimitedTextOptions::Comma;
     options.enclosure = DelimitedTextOptions::DoubleQuotes;
     options.headerSkip = true;
@@ -203,5 +187,15 @@ int main(int argc, char** argv)
         peak, double(peak) / fileSize, rssBefore, double(peak - rssBefore) / fileSize);
     if (python.seconds > 0)
         std::printf("speed: %.2f x python csv\n", python.seconds / seconds);
+    if (iconv > 0)
+        std::printf("time: %.2f x iconv\n", seconds / iconv);
+
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(outcome.summary.toUtf8());
+    hash.addData(reporter.messages.join(u'\n').toUtf8());
+    hashRecord(hash, outcome.header);
+    for (const QuStringListRef& record : std::as_const(outcome.records))
+        hashRecord(hash, record);
+    std::printf("hash of records, ticks, heading and messages: %s\n", hash.result().toHex().constData());
     return 0;
 }
