@@ -625,7 +625,11 @@ void ImportWindow::EnablePreview()
     mySourceRead = true;
     updateRunImportButton();
     control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
-    PopulateFields(myRefillKeepsColumns);
+    // Keeping columns holds for the one read it was asked for; records that arrive any other
+    // way (rows handed over from a database table) are a new source.
+    const bool keepColumns = myRefillKeepsColumns;
+    myRefillKeepsColumns = false;
+    PopulateFields(keepColumns);
 }
 
 void ImportWindow::updateRunImportButton()

@@ -1,5 +1,7 @@
 #include "ImportWindowFixture.h"
 
+#include "../import/ImportTestSupport.h"
+
 #include "import/FieldMapping.h"
 
 #include <QAbstractItemView>
@@ -308,6 +310,24 @@ TEST_F(ImportWindowSourceTest, AReadAgainKeepsTheColumnsTheNewSampleStillHas)
 
     // A newly chosen file starts without a mapping.
     chooseFile(makeFile("other.txt", "Bob\tJones\n"));
+    ASSERT_TRUE(waitForEngine());
+    EXPECT_EQ(ImportWindow::ExtractFieldID(first), -1);
+    EXPECT_TRUE(window->engine().fieldMapping().isEmpty());
+}
+
+TEST_F(ImportWindowSourceTest, RowsHandedOverAfterAReadAgainStartWithoutAMapping)
+{
+    chooseFile(makeFile("contacts.txt", "Ann,Smith,ann@example.org\n"));
+    ASSERT_TRUE(waitForEngine());
+    auto* first = window->control<QComboBox>("FirstNameDetail");
+    first->setCurrentIndex(first->findData(0));
+    window->control<QCheckBox>("WhiteSpaceCheckBox")->click();
+    ASSERT_TRUE(waitForEngine());
+    ASSERT_EQ(ImportWindow::ExtractFieldID(first), 0);
+
+    // Rows from a database table are another source: nothing of the file's mapping carries over.
+    window->engine().AddDataSamplesAndHeader(
+        { makeRecord({ "Bob", "bob@example.org" }) }, makeRecord({ "name", "mail" }));
     ASSERT_TRUE(waitForEngine());
     EXPECT_EQ(ImportWindow::ExtractFieldID(first), -1);
     EXPECT_TRUE(window->engine().fieldMapping().isEmpty());
