@@ -1,18 +1,20 @@
 #include "DelimitedTextOptions.h"
 
+#include "import/ImportSetting.h"
+
 DelimitedTextOptions DelimitedTextOptions::fromSettings(const QVariantHash& settings)
 {
     DelimitedTextOptions options;
-    auto intSetting = [&settings](const char* key, int fallback) {
-        const auto it = settings.constFind(QLatin1String(key));
+    auto intSetting = [&settings](ImportSetting setting, int fallback) {
+        const auto it = settings.constFind(importSettingKey(setting));
         return it == settings.constEnd() ? fallback : it->toInt();
     };
-    const QString encoding = settings.value(QStringLiteral("encoding")).toString();
+    const QString encoding = settings.value(importSettingKey(ImportSetting::Encoding)).toString();
     if (!encoding.isEmpty())
         options.encoding = encoding;
-    options.separator = intSetting("separator", options.separator);
-    options.enclosure = intSetting("enclosure", options.enclosure);
-    options.trimData = intSetting("trimData", 0) == 1;
-    options.headerSkip = intSetting("headerSkip", 0) == 1;
+    options.separator = intSetting(ImportSetting::Separator, options.separator);
+    options.enclosure = intSetting(ImportSetting::Enclosure, options.enclosure);
+    options.trimData = intSetting(ImportSetting::TrimData, 0) == 1;
+    options.headerSkip = intSetting(ImportSetting::HeaderSkip, 0) == 1;
     return options;
 }

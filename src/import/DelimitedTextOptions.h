@@ -19,7 +19,7 @@ struct DelimitedTextOptions
     bool trimData = false;
     bool headerSkip = false;
 
-    /// From the keys "encoding", "separator", "enclosure", "trimData" and "headerSkip";
-    /// an absent key keeps the default.
+    /// From the settings Encoding, Separator, Enclosure, TrimData and HeaderSkip; an absent
+    /// key keeps the default.
     static DelimitedTextOptions fromSettings(const QVariantHash& settings);
 };

@@ -27,7 +27,7 @@ public:
     /// line could not be parsed.
     static QuStringListRef ParseOneLine(QStringView text, const DelimitedTextOptions& options);
 
-    /// Makes the headings agree with "headerSkip": when it is set and there is a record and no
+    /// Makes the headings agree with the HeaderSkip setting: when it is set and there is a record and no
     /// heading yet, the first record becomes the headings; when it is not set, headings
     /// held go back in front of the records.
     static void HandleHeadings(QList<QuStringListRef>& records, QuStringListRef& header, bool headerSkip);

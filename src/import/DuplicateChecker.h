@@ -13,7 +13,7 @@
 class DuplicateChecker
 {
 public:
-    /// The "skipDup" setting.
+    /// The SkipDup import setting.
     enum Mode { Off = 0, MatchEmailAddresses = 1, MatchNames = 2 };
 
     /// First name + "/" + last name, exactly as held ("Ann/", "/Smith", "/").

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "import/ImportSetting.h"
+
 #include <QString>
 #include <QVariantHash>
 
 /// Which address header lines a mail folder scan reads; a snapshot of the import settings
-/// "scanFrom", "scanTo", "scanCC" and "scanOther" taken when the scan starts.
+/// ScanFrom, ScanTo, ScanCC and ScanOther taken when the scan starts.
 struct MailScanOptions
 {
     bool scanFrom = false;
@@ -16,10 +18,10 @@ struct MailScanOptions
     /// Reads the four keys from the engine's settings bag; an absent key is false.
     static MailScanOptions fromSettings(const QVariantHash& settings)
     {
-        return { settings.value(QStringLiteral("scanFrom")).toBool(),
-            settings.value(QStringLiteral("scanTo")).toBool(),
-            settings.value(QStringLiteral("scanCC")).toBool(),
-            settings.value(QStringLiteral("scanOther")).toBool() };
+        return { settings.value(importSettingKey(ImportSetting::ScanFrom)).toBool(),
+            settings.value(importSettingKey(ImportSetting::ScanTo)).toBool(),
+            settings.value(importSettingKey(ImportSetting::ScanCC)).toBool(),
+            settings.value(importSettingKey(ImportSetting::ScanOther)).toBool() };
     }
 
     friend bool operator==(const MailScanOptions&, const MailScanOptions&) = default;

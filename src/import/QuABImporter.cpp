@@ -314,9 +314,9 @@ void QuABImporter::startRun()
         job->import.selection = ImportJobInput::selectionOf(*myDataSamples);
         job->import.mapping = myFieldMapping;
         job->import.addNote = myAddCfxNote;
-        job->import.skipDup = mySpec.value(QStringLiteral("skipDup")).toInt();
-        job->import.newGroup = mySpec.value(QStringLiteral("newGroup")).toString();
-        job->import.exGroup = mySpec.value(QStringLiteral("exGroup")).toString();
+        job->import.skipDup = mySpec.value(importSettingKey(ImportSetting::SkipDup)).toInt();
+        job->import.newGroup = mySpec.value(importSettingKey(ImportSetting::NewGroup)).toString();
+        job->import.exGroup = mySpec.value(importSettingKey(ImportSetting::ExGroup)).toString();
     }
 
     m_currentJob = job;

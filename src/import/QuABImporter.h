@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/FieldMapping.h"
+#include "import/ImportSetting.h"
 #include "import/RecordSet.h"
 #include "platform/JobRunner.h"
 
@@ -60,10 +61,9 @@ public:
     bool hasAddressBook() const;
     AddressBook* addressBook() const { return myAB; }
 
-    // Settings bag ("encoding" as an encoding name, "separator", "enclosure", "trimData",
-    // "headerSkip", "skipDup" integers, "scanFrom", "scanTo", "scanCC", "scanOther" booleans,
-    // "exGroup", "newGroup" texts).
+    // Settings bag: the keys and values of ImportSetting (importSettingKey names each key).
     void SetProperty(const QString& key, const QVariant& value);
+    void SetProperty(ImportSetting setting, const QVariant& value) { SetProperty(importSettingKey(setting), value); }
     /// The value stored under the key; an empty string when there is none.
     QVariant GetProperty(const QString& key) const;
     QVariantHash settings() const { return mySpec; }

@@ -551,33 +551,30 @@ void ImportWindow::TextEncodingPopupMenu_Open()
         popup->addItem(row.text, row.encodingName);
     }
     popup->setCurrentIndex(popup->findData(QStringLiteral("macintosh")));
-    myABImporter.SetProperty(QStringLiteral("encoding"), popup->currentData().toString());
+    myABImporter.SetProperty(ImportSetting::Encoding, popup->currentData().toString());
 }
 
 void ImportWindow::SeparatorPopupMenu_Open()
 {
-    myABImporter.SetProperty(
-        QStringLiteral("separator"), control<QComboBox>("SeparatorPopupMenu")->currentIndex());
+    myABImporter.SetProperty(ImportSetting::Separator, control<QComboBox>("SeparatorPopupMenu")->currentIndex());
 }
 
 void ImportWindow::EnclosingPopupMenu_Open()
 {
-    myABImporter.SetProperty(
-        QStringLiteral("enclosure"), control<QComboBox>("EnclosingPopupMenu")->currentIndex());
+    myABImporter.SetProperty(ImportSetting::Enclosure, control<QComboBox>("EnclosingPopupMenu")->currentIndex());
 }
 
 void ImportWindow::WhiteSpaceCheckBox_Open()
 {
-    myABImporter.SetProperty(QStringLiteral("trimData"), isChecked("WhiteSpaceCheckBox") ? 1 : 0);
+    myABImporter.SetProperty(ImportSetting::TrimData, isChecked("WhiteSpaceCheckBox") ? 1 : 0);
 }
 
 void ImportWindow::UpdateImportSettings(bool rescanSource)
 {
     QuABImporter& e = myABImporter;
-    e.SetProperty(
-        QStringLiteral("encoding"), control<QComboBox>("TextEncodingPopupMenu")->currentData().toString());
-    e.SetProperty(QStringLiteral("separator"), control<QComboBox>("SeparatorPopupMenu")->currentIndex());
-    e.SetProperty(QStringLiteral("enclosure"), control<QComboBox>("EnclosingPopupMenu")->currentIndex());
+    e.SetProperty(ImportSetting::Encoding, control<QComboBox>("TextEncodingPopupMenu")->currentData().toString());
+    e.SetProperty(ImportSetting::Separator, control<QComboBox>("SeparatorPopupMenu")->currentIndex());
+    e.SetProperty(ImportSetting::Enclosure, control<QComboBox>("EnclosingPopupMenu")->currentIndex());
     int skipDup = 0;
     if (isChecked("SkipDuplicatesCheckBox")) {
         if (isChecked("SkipDuplicatesEmailMatchOption", 0))
@@ -585,13 +582,13 @@ void ImportWindow::UpdateImportSettings(bool rescanSource)
         else if (isChecked("SkipDuplicatesEmailMatchOption", 1))
             skipDup = 2;
     }
-    e.SetProperty(QStringLiteral("skipDup"), skipDup);
-    e.SetProperty(QStringLiteral("trimData"), isChecked("WhiteSpaceCheckBox") ? 1 : 0);
-    e.SetProperty(QStringLiteral("headerSkip"), isChecked("SkipHeadingsCheckBox") ? 1 : 0);
-    e.SetProperty(QStringLiteral("scanFrom"), isChecked("ScanFromCheckBox"));
-    e.SetProperty(QStringLiteral("scanTo"), isChecked("ScanToCheckBox"));
-    e.SetProperty(QStringLiteral("scanCC"), isChecked("ScanCCCheckBox"));
-    e.SetProperty(QStringLiteral("scanOther"), isChecked("ScanOtherCheckBox"));
+    e.SetProperty(ImportSetting::SkipDup, skipDup);
+    e.SetProperty(ImportSetting::TrimData, isChecked("WhiteSpaceCheckBox") ? 1 : 0);
+    e.SetProperty(ImportSetting::HeaderSkip, isChecked("SkipHeadingsCheckBox") ? 1 : 0);
+    e.SetProperty(ImportSetting::ScanFrom, isChecked("ScanFromCheckBox"));
+    e.SetProperty(ImportSetting::ScanTo, isChecked("ScanToCheckBox"));
+    e.SetProperty(ImportSetting::ScanCC, isChecked("ScanCCCheckBox"));
+    e.SetProperty(ImportSetting::ScanOther, isChecked("ScanOtherCheckBox"));
 
     // A target group counts only while "Create new records in..." is ticked, and only the
     // one its chosen radio button names.
@@ -603,8 +600,8 @@ void ImportWindow::UpdateImportSettings(bool rescanSource)
     QString newGroup;
     if (fileIntoGroup && isChecked("GroupCreateRadio", 1))
         newGroup = control<QLineEdit>("NewGroupNameField")->text();
-    e.SetProperty(QStringLiteral("exGroup"), exGroup);
-    e.SetProperty(QStringLiteral("newGroup"), newGroup);
+    e.SetProperty(ImportSetting::ExGroup, exGroup);
+    e.SetProperty(ImportSetting::NewGroup, newGroup);
 
     if (!rescanSource || mySourceKind == SourceKind::None)
         return;
