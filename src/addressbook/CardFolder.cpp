@@ -132,12 +132,27 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// Clears the way for a new "<file>.tmp": whatever a killed save or anyone else left under
+// that name (a file, a link, an empty folder) would otherwise block every save of the card.
+void removeStaleTemporary(int dirFd, const QByteArray& tmpName)
+{
+    if (::unlinkat(dirFd, tmpName.constData(), 0) != 0 && (errno == EISDIR || errno == EPERM))
+        ::unlinkat(dirFd, tmpName.constData(), AT_REMOVEDIR);
+}
+
 // Writes one "<file>.tmp"; returns 0 or the errno of the step that failed. It is flushed to
 // disk later, together with every other temporary file of the save.
 int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes)
 {
-    const int fd
-        = ::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Created anew, never through a link that appeared in its place.
+    auto create = [&] {
+        return ::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    };
+    int fd = create();
+    if (fd < 0 && errno == EEXIST) {
+        removeStaleTemporary(dirFd, tmpName);
+        fd = create();
+    }
     if (fd < 0)
         return errno;
     int error = 0;
@@ -208,6 +223,11 @@ bool CardFolder::isCardFileName(QStringView fileName)
     return !fileName.endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive);
 }
 
+bool CardFolder::isTemporaryFileName(QStringView fileName)
+{
+    return fileName.endsWith(QLatin1String(".tmp")) && isCardFileName(fileName.chopped(4));
+}
+
 CardFolder::LoadResult CardFolder::load(const QString& folderPath)
 {
     LoadResult result;
@@ -230,17 +250,23 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     }
 
     QStringList names;
+    QList<QByteArray> staleTemporaries;
     errno = 0;
     while (dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (!isCardFileName(name))
-            continue;
         if (entry->d_type == DT_DIR)
             continue;
-        names.append(name);
+        if (isTemporaryFileName(name))
+            staleTemporaries.append(QByteArray(entry->d_name));
+        else if (isCardFileName(name))
+            names.append(name);
     }
     const int listError = errno;
     const int dirFd = ::dirfd(dir);
+    // A save that was killed leaves its temporary files behind; the cards they were meant to
+    // replace are still whole, so the leftovers only take up room.
+    for (const QByteArray& stale : std::as_const(staleTemporaries))
+        ::unlinkat(dirFd, stale.constData(), 0);
     if (listError != 0) {
         ::closedir(dir);
         result.available = false;

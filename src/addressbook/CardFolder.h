@@ -47,8 +47,9 @@ public:
     /// The largest card file that is read; larger ones are reported, not read.
     static constexpr qint64 kMaxCardBytes = 32 * 1024 * 1024;
 
-    /// Reads the folder. A missing folder is an empty, available one as long as it can be
-    /// created; a path that is no folder, or one we may not read, is unavailable.
+    /// Reads the folder and removes the temporary files of saves that never finished. A
+    /// missing folder is an empty, available one as long as it can be created; a path that
+    /// is no folder, or one we may not read, is unavailable.
     static LoadResult load(const QString& folderPath);
 
     /// One save into the folder, taken in batches so that a large save never holds every
@@ -83,4 +84,6 @@ public:
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
     /// and not a ".tmp" file of an unfinished save.
     static bool isCardFileName(QStringView fileName);
+    /// Whether a directory entry of that name is the "<file>.tmp" of a card file's save.
+    static bool isTemporaryFileName(QStringView fileName);
 };

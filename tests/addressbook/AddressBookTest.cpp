@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -345,8 +346,10 @@ TEST_F(AddressBookTest, AFailedSaveSaysWhyAndTriesTheCardAgainLater)
     Contact contact = contactNamed(QStringLiteral("Ann"), QString());
     contact.uid = QStringLiteral("ann");
     book.addContact(contact);
-    // A folder where the temporary file has to go makes the write fail, even for root.
+    // A folder that is not empty where the temporary file has to go makes the write fail,
+    // even for root.
     QDir().mkpath(folder() + QStringLiteral("/ann.vcf.tmp"));
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/ann.vcf.tmp/keep"), "x"));
     EXPECT_FALSE(book.save());
     EXPECT_TRUE(book.errorString().contains(QLatin1String("ann.vcf"))) << book.errorString().toStdString();
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/ann.vcf")));
@@ -368,8 +371,10 @@ TEST_F(AddressBookTest, ALargeSaveThatFailsLateRenamesNothingAndLeavesNoTemporar
         contact.uid = QStringLiteral("c%1").arg(i, 4, 10, QLatin1Char('0'));
         book.addContact(contact);
     }
+    // A folder that is not empty where the last temporary file has to go.
     const QString blocker = folder() + QStringLiteral("/c4499.vcf.tmp");
     QDir().mkpath(blocker);
+    ASSERT_TRUE(writeTestFile(blocker + QStringLiteral("/keep"), "x"));
     EXPECT_FALSE(book.save());
     EXPECT_TRUE(book.errorString().contains(QLatin1String("c4499.vcf"))) << book.errorString().toStdString();
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -380,6 +385,64 @@ TEST_F(AddressBookTest, ALargeSaveThatFailsLateRenamesNothingAndLeavesNoTemporar
     EXPECT_EQ(files.size(), count);
     EXPECT_TRUE(files.filter(QStringLiteral(".tmp")).isEmpty());
     EXPECT_EQ(AddressBook(folder()).contactCount(), count);
+}
+
+TEST_F(AddressBookTest, WhatAnEarlierSaveLeftUnderTheTemporaryNameNeverBlocksASave)
+{
+    const QString outside = m_dir.path() + QStringLiteral("/outside.txt");
+    struct Leftover
+    {
+        const char* what;
+        std::function<void(const QString& tmpPath)> make;
+    };
+    const QList<Leftover> leftovers {
+        { "a file", [](const QString& tmp) { ASSERT_TRUE(writeTestFile(tmp, "BEGIN:VCARD\r\nFN:half")); } },
+        { "a link to a file", [&](const QString& tmp) { QFile::link(outside, tmp); } },
+        { "a dangling link", [&](const QString& tmp) { QFile::link(outside + QStringLiteral(".gone"), tmp); } },
+        { "an empty folder", [](const QString& tmp) { QDir().mkpath(tmp); } },
+    };
+    for (const Leftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        const QString bookFolder = m_dir.path() + u'/' + QLatin1String(leftover.what);
+        ASSERT_TRUE(writeTestFile(outside, "not yours"));
+        AddressBook book(bookFolder);
+        Contact contact = contactNamed(QStringLiteral("Ann"), QString());
+        contact.uid = QStringLiteral("ann");
+        book.addContact(contact);
+        QDir().mkpath(bookFolder);
+        leftover.make(bookFolder + QStringLiteral("/ann.vcf.tmp"));
+
+        EXPECT_TRUE(book.save()) << book.errorString().toStdString();
+        EXPECT_EQ(readTestFile(outside), QByteArray("not yours"));
+        EXPECT_FALSE(QFileInfo(bookFolder + QStringLiteral("/ann.vcf.tmp")).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(bookFolder + QStringLiteral("/ann.vcf.tmp")));
+        EXPECT_FALSE(QFileInfo(bookFolder + QStringLiteral("/ann.vcf")).isSymLink());
+        AddressBook reopened(bookFolder);
+        EXPECT_TRUE(reopened.contact(QStringLiteral("ann")));
+    }
+}
+
+TEST_F(AddressBookTest, OpeningTheBookRemovesTheTemporaryFilesOfAKilledSave)
+{
+    QDir().mkpath(folder());
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann\r\nEND:VCARD\r\n";
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/ann.vcf"), card));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/card-%1.vcf.tmp").arg(i), "BEGIN:VCARD\r\nFN:ha"));
+    ASSERT_TRUE(writeTestFile(m_dir.path() + QStringLiteral("/target"), "kept"));
+    QFile::link(m_dir.path() + QStringLiteral("/target"), folder() + QStringLiteral("/linked.vcf.tmp"));
+    // Not what a save of ours leaves behind.
+    ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/notes.tmp"), "someone else's"));
+    QDir().mkpath(folder() + QStringLiteral("/sub.vcf.tmp"));
+
+    AddressBook book(folder());
+    EXPECT_EQ(book.contactCount(), 1);
+    EXPECT_TRUE(book.loadProblems().isEmpty());
+    const QStringList left = QDir(folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList { QStringLiteral("ann.vcf"), QStringLiteral("notes.tmp"),
+                        QStringLiteral("sub.vcf.tmp") }));
+    EXPECT_EQ(readTestFile(folder() + QStringLiteral("/ann.vcf")), card);
+    EXPECT_EQ(readTestFile(m_dir.path() + QStringLiteral("/target")), QByteArray("kept"));
 }
 
 TEST_F(AddressBookTest, ManyThreadsMayUseTheStoreAtOnce)
