@@ -135,12 +135,29 @@ const LabelTypes* tableEntry(const QString& label, const LabelTable& table)
     return nullptr;
 }
 
-QString propertyNameOfLine(QStringView line)
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The "group.NAME" that starts a kept line, trimmed as the reader trims it: ASCII blanks
+// only, so a vertical tab in front of "item1." hides no group from us that the reader sees.
+QStringView groupAndNameOfLine(QStringView line)
 {
     qsizetype end = 0;
     while (end < line.size() && line[end] != u';' && line[end] != u':')
         ++end;
     QStringView name = line.first(end);
+    while (!name.isEmpty() && isAsciiSpace(name.front()))
+        name = name.sliced(1);
+    while (!name.isEmpty() && isAsciiSpace(name.back()))
+        name.chop(1);
+    return name;
+}
+
+QString propertyNameOfLine(QStringView line)
+{
+    QStringView name = groupAndNameOfLine(line);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name = name.sliced(dot + 1);
@@ -149,12 +166,18 @@ QString propertyNameOfLine(QStringView line)
 
 QString groupOfLine(QStringView line)
 {
-    qsizetype end = 0;
-    while (end < line.size() && line[end] != u';' && line[end] != u':')
-        ++end;
-    const QStringView name = line.first(end);
+    const QStringView name = groupAndNameOfLine(line);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.first(dot).toString().toLower();
+}
+
+bool keptLinesHold(const QStringList& lines, QStringView propertyName)
+{
+    for (const QString& line : lines) {
+        if (groupOfLine(line).isEmpty() && propertyNameOfLine(line) == propertyName)
+            return true;
+    }
+    return false;
 }
 
 // Hands out "itemN" group names that no kept line already uses, so a kept "item1.X-ABLabel"
@@ -298,7 +321,7 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
             contact.title = parts.value(3);
             contact.nameSuffix = parts.value(4);
             haveName = consumed = true;
-        } else if (name == u"FN" && !haveFormattedName) {
+        } else if (name == u"FN" && group.isEmpty() && !haveFormattedName) {
             formattedName = VCardEscaping::unescape(property.value);
             haveFormattedName = true;
             continue; // decided once the names are known
@@ -307,6 +330,7 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
             if (!firstNonEmpty(parts).isEmpty()) {
                 contact.companyName = parts.value(0);
                 contact.department = parts.value(1);
+                contact.furtherUnits = parts.mid(2);
                 haveOrg = consumed = true;
             }
         } else if (name == kAddress) {
@@ -357,10 +381,12 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
     if (contact.uid.isEmpty())
         contact.uid = fallbackUid;
     // FN follows from the names when we write the card; one that says more than they do
-    // ("Dr. Ann Lee, PhD") is kept as it is.
-    if (haveFormattedName && formattedName != CardMapper::formattedName(contact)) {
+    // ("Dr. Ann Lee, PhD") is kept as it is, and so is the first of several, which a kept
+    // second one would otherwise replace.
+    if (haveFormattedName
+        && (formattedName != CardMapper::formattedName(contact) || keptLinesHold(keptLines, u"FN"))) {
         for (const VCardProperty& property : card.properties) {
-            if (property.name == u"FN") {
+            if (property.name == u"FN" && property.group.isEmpty()) {
                 keptLines.prepend(property.keptLine());
                 break;
             }
@@ -382,7 +408,7 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
         if (name == u"UID" && !haveUid && !value.isEmpty()) {
             group.uid = value;
             haveUid = consumed = true;
-        } else if (name == u"FN" && !haveName) {
+        } else if (name == u"FN" && property.group.isEmpty() && !haveName) {
             group.name = value;
             haveName = consumed = true;
         } else if (name == u"N" && nameFromN.isEmpty() && property.group.isEmpty()) {
@@ -411,15 +437,6 @@ bool isGroupCard(const VCard& card)
     for (const VCardProperty& property : card.properties) {
         if ((property.name == kGroupKind || property.name == u"KIND")
             && property.value.trimmed().compare(u"group", Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool keptLinesHold(const QStringList& lines, QStringView propertyName)
-{
-    for (const QString& line : lines) {
-        if (groupOfLine(line).isEmpty() && propertyNameOfLine(line) == propertyName)
             return true;
     }
     return false;
@@ -456,10 +473,11 @@ QByteArray CardMapper::toVCard(const Contact& contact)
     lines.append(QLatin1String("N:")
         + E::joinStructured(
             { contact.lastName, contact.firstName, contact.middleName, contact.title, contact.nameSuffix }));
-    if (!contact.companyName.isEmpty() || !contact.department.isEmpty()) {
+    if (!contact.companyName.isEmpty() || !contact.department.isEmpty() || !contact.furtherUnits.isEmpty()) {
         QStringList org { contact.companyName };
-        if (!contact.department.isEmpty())
+        if (!contact.department.isEmpty() || !contact.furtherUnits.isEmpty())
             org.append(contact.department);
+        org += contact.furtherUnits;
         lines.append(QLatin1String("ORG:") + E::joinStructured(org));
     }
     struct Single

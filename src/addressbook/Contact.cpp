@@ -1,5 +1,6 @@
 #include "addressbook/Contact.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -26,7 +27,43 @@ QString Contact::*fieldFor(QStringView name)
     return nullptr;
 }
 
+bool isDroppedControl(QChar c)
+{
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+qsizetype dropControls(QString& text)
+{
+    const qsizetype before = text.size();
+    if (std::any_of(text.cbegin(), text.cend(), isDroppedControl))
+        text.removeIf(isDroppedControl);
+    return before - text.size();
+}
+
 } // namespace
+
+qsizetype Contact::dropControlCharacters()
+{
+    qsizetype dropped = 0;
+    for (QString* text : { &uid, &firstName, &middleName, &lastName, &title, &nameSuffix, &maidenName,
+             &nickname, &companyName, &department, &jobTitle, &birthday, &note, &homePage }) {
+        dropped += dropControls(*text);
+    }
+    for (QList<LabeledValue>* list : { &phones, &emails, &aim, &jabber, &icq }) {
+        for (LabeledValue& entry : *list)
+            dropped += dropControls(entry.label) + dropControls(entry.value);
+    }
+    for (PostalAddress& address : addresses) {
+        for (QString* text : { &address.label, &address.street, &address.city, &address.state, &address.zip,
+                 &address.country, &address.countryCode, &address.postOfficeBox, &address.extendedAddress })
+            dropped += dropControls(*text);
+    }
+    for (QStringList* texts : { &furtherUnits, &extraLines }) {
+        for (QString& text : *texts)
+            dropped += dropControls(text);
+    }
+    return dropped;
+}
 
 bool Contact::setProperty(QStringView name, const QString& value)
 {

@@ -46,6 +46,9 @@ public:
     QString nickname;
     QString companyName;
     QString department;
+    // The organisational units after the department, as a card may carry them; kept so that a
+    // rewritten card loses nothing.
+    QStringList furtherUnits;
     QString jobTitle;
     QString birthday; // kept as given
     QString note;
@@ -64,6 +67,11 @@ public:
     bool setProperty(QStringView name, const QString& value);
     /// The named property's value; empty for an unknown name.
     QString property(QStringView name) const;
+
+    /// Removes the C0 control characters other than tab, line feed and carriage return from
+    /// every text of the contact: a card holding them is binary to its readers. Returns how
+    /// many were removed.
+    qsizetype dropControlCharacters();
 
     /// Content lines of the card that the store does not model, unfolded and kept word for
     /// word, so that rewriting a card never loses them.

@@ -2,7 +2,21 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
+
+const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+
+// QString::fromUtf8 drops a byte-order mark at the start of what it is given; inside a card
+// that is text like any other, and dropping it would make a rewritten line say something else
+// ("\uFEFFBEGIN:VCARD" would begin a card).
+QString utf8Text(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes);
+    return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(kUtf8Bom.size()));
+}
 
 struct LogicalLine
 {
@@ -13,12 +27,7 @@ struct LogicalLine
     QByteArrayView bytes() const { return joined.isNull() ? view : QByteArrayView(joined); }
 };
 
-bool isQuotedPrintableHead(QByteArrayView line)
-{
-    const qsizetype colon = line.indexOf(':');
-    const QByteArrayView head = colon < 0 ? line : line.first(colon);
-    return head.toByteArray().toUpper().contains("QUOTED-PRINTABLE");
-}
+bool isQuotedPrintableHead(QByteArrayView line);
 
 // Splits at CRLF, LF or CR, joins folded lines (a line that begins with a blank or a tab
 // continues the one before) and, for QUOTED-PRINTABLE values, the soft line breaks of 2.1
@@ -215,6 +224,25 @@ VCardProperty::Parameter parseParameter(const QString& text)
     return parameter;
 }
 
+bool isQuotedPrintable(const VCardProperty::Parameter& parameter)
+{
+    return parameter.name == u"ENCODING" && parameter.values.size() == 1
+        && parameter.values.first().compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0;
+}
+
+// Whether the line's value is quoted-printable, decided as the value's decoding decides it:
+// only then does a line that ends in "=" go on in the next one.
+bool isQuotedPrintableHead(QByteArrayView line)
+{
+    const qsizetype colon = headEnd(line);
+    if (colon <= 0)
+        return false;
+    const QList<QByteArrayView> parts = splitHead(line.first(colon));
+    return std::any_of(parts.cbegin() + 1, parts.cend(), [](QByteArrayView part) {
+        return !part.trimmed().isEmpty() && isQuotedPrintable(parseParameter(utf8Text(part)));
+    });
+}
+
 QString serializedHead(const VCardProperty& property)
 {
     QString head = property.group.isEmpty() ? property.name : property.group + u'.' + property.name;
@@ -319,14 +347,14 @@ private:
         QByteArrayView name = headParts.first().trimmed();
         const qsizetype dot = name.lastIndexOf('.');
         if (dot >= 0) {
-            property.group = QString::fromUtf8(name.first(dot));
+            property.group = utf8Text(name.first(dot));
             name = name.sliced(dot + 1);
         }
         if (name.isEmpty()) {
             fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
             return std::nullopt;
         }
-        property.name = QString::fromUtf8(name).toUpper();
+        property.name = utf8Text(name).toUpper();
 
         bool quotedPrintable = false;
         QString charset;
@@ -334,9 +362,8 @@ private:
         for (qsizetype i = 1; i < headParts.size(); ++i) {
             if (headParts[i].trimmed().isEmpty())
                 continue;
-            VCardProperty::Parameter parameter = parseParameter(QString::fromUtf8(headParts[i]));
-            if (parameter.name == u"ENCODING" && parameter.values.size() == 1
-                && parameter.values.first().compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
+            VCardProperty::Parameter parameter = parseParameter(utf8Text(headParts[i]));
+            if (isQuotedPrintable(parameter)) {
                 quotedPrintable = true;
             } else if (parameter.name == u"CHARSET" && !parameter.values.isEmpty()) {
                 charset = parameter.values.first();
@@ -363,10 +390,10 @@ private:
             property.value = decoder.decode(valueBytes);
             valueOk = !decoder.hasError();
         } else if (m_wholeFileIsUtf8 && !quotedPrintable) {
-            property.value = QString::fromUtf8(valueBytes);
+            property.value = utf8Text(valueBytes);
         } else {
             valueOk = isValidUtf8(valueBytes);
-            property.value = QString::fromUtf8(valueBytes);
+            property.value = utf8Text(valueBytes);
             if (!valueOk && version == u"2.1") {
                 // 2.1 cards of old phones and mail programs often carry 8-bit text without
                 // naming its charset; Windows Latin-1 is what they meant.
@@ -381,20 +408,25 @@ private:
         }
 
         if (quotedPrintable || !charset.isEmpty()) {
+            // "=00" or a NUL of another charset: a card holding one is binary, so it could
+            // never be written back.
+            property.value.remove(QChar(0));
             // The value is now plain text, so the line is kept without the transfer encoding
             // and charset that no longer apply to it.
             VCardProperty plain = property;
             plain.parameters = keptParameters;
-            QString value = property.value;
-            value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-            value.replace(u'\r', QLatin1String("\\n"));
-            value.replace(u'\n', QLatin1String("\\n"));
-            property.line = serializedHead(plain) + u':' + value;
+            // Its line ends are escaped as any line end in a value is.
+            property.value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+            property.value.replace(u'\r', QLatin1String("\\n"));
+            property.value.replace(u'\n', QLatin1String("\\n"));
+            property.line = serializedHead(plain) + u':' + property.value;
             property.parameters = keptParameters;
+        } else if (m_wholeFileIsUtf8 && bytes.startsWith(kUtf8Bom)) {
+            property.line = utf8Text(bytes);
         } else if (m_wholeFileIsUtf8) {
             property.rawLine = bytes;
         } else {
-            property.line = QString::fromUtf8(headBytes) + u':' + property.value;
+            property.line = utf8Text(headBytes) + u':' + property.value;
         }
         return property;
     }

@@ -13,7 +13,10 @@ bool isUtf8Continuation(char byte)
 
 void VCardWriter::appendFolded(QByteArray& out, QStringView line)
 {
-    const QByteArray bytes = line.toUtf8();
+    QByteArray bytes = line.toUtf8();
+    // A NUL makes the card binary to every reader, ours included: it never reaches the file.
+    if (bytes.contains('\0'))
+        bytes.removeIf([](char c) { return c == '\0'; });
     qsizetype pos = 0;
     qsizetype room = kMaxLineOctets;
     while (bytes.size() - pos > room) {

@@ -28,6 +28,13 @@ QString noSelectionMessage()
         + QStringLiteral("Please select at least one record using 'Preview'.");
 }
 
+QString droppedCharactersMessage(qsizetype count)
+{
+    return (count == 1 ? QStringLiteral("1 control character was")
+                       : QStringLiteral("%1 control characters were").arg(count))
+        + QStringLiteral(" left out of the imported values: the address book can't store them.");
+}
+
 } // namespace
 
 QList<bool> ImportJobInput::selectionOf(const RecordSet& records)
@@ -105,6 +112,7 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
             if (address.address)
                 ContactDetailWriter::InsertABContactDetail(&contact, records, -1, -1, endOfRecord, address);
             contact.note = noteFor(contact.note, input.addNote, timeStamp);
+            result.droppedCharacters += contact.dropControlCharacters();
 
             if (duplicates.IsDuplicateRecord(&contact, input.skipDup)) {
                 ++result.duplicates;
@@ -128,6 +136,8 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
             fileIntoGroup(input, newContactUids, result);
     }
     m_reporter.closeProgress();
+    if (result.droppedCharacters > 0)
+        m_reporter.showMessage(droppedCharactersMessage(result.droppedCharacters));
     return result;
 }
 

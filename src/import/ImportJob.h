@@ -36,6 +36,8 @@ struct ImportJobResult
 {
     int created = 0;
     int duplicates = 0;
+    /// Control characters left out of the imported values.
+    qsizetype droppedCharacters = 0;
     bool canceled = false;
     /// Set when the job ended on an error; the user has been told through the reporter.
     QString errorString;

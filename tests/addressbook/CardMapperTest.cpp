@@ -139,7 +139,7 @@ TEST(CardMapper, ReadsVersion21AndVersion4Cards)
     EXPECT_EQ(old.lastName, QStringLiteral("Müller"));
     EXPECT_EQ(old.firstName, QStringLiteral("Jürgen"));
     EXPECT_EQ(old.phones, (QList<LabeledValue> { { QStringLiteral("Work Fax"), QStringLiteral("1") } }));
-    EXPECT_EQ(old.note, QStringLiteral("one\r\ntwo three"));
+    EXPECT_EQ(old.note, QStringLiteral("one\ntwo three"));
     EXPECT_EQ(
         old.emails, (QList<LabeledValue> { { QStringLiteral("Home"), QStringLiteral("a@example.org") } }));
     EXPECT_EQ(old.uid, QStringLiteral("from-file-name")) << "a card without UID is named by its file";
@@ -223,4 +223,54 @@ TEST(CardMapper, UnmodelledLinesAreWrittenBackWordForWord)
         EXPECT_TRUE(written.contains("\r\n" + line.toUtf8() + "\r\n")) << line.toStdString();
     EXPECT_FALSE(written.contains("item2.TEL")) << "our own item groups avoid the kept ones";
     EXPECT_EQ(readContact(written), contact);
+}
+
+TEST(CardMapper, WhatTheReaderAcceptsReadsTheSameOnceWrittenBack)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray card;
+    };
+    const QList<Case> cases {
+        { "a line that starts with a byte-order mark",
+            "BEGIN:VCARD\r\nUID:a\r\n\xEF\xBB\xBF" "BEGIN:VCARD\r\nEND:VCARD\r\n" },
+        { "a quoted-printable NUL", "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:a=00b\r\nEND:VCARD\r\n" },
+        { "four organisational units", "BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n" },
+        { "a vertical tab before a kept group",
+            "BEGIN:VCARD\r\nitem2.ADR:;;x\r\nitem2.X-ABLabel:Boat\r\n\x0Bitem1.X-ABADR:de\r\nEND:VCARD\r\n" },
+        { "a kept line that looks quoted-printable and is folded after \"=\"",
+            "BEGIN:VCARD\r\nX-A;X-QUOTED-PRINTABLE=1:" + QByteArray(49, 'a') + "=b\r\nEND:VCARD\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CardMapper::Card first = readCard(c.card);
+        const QByteArray written
+            = std::visit([](const auto& card) { return CardMapper::toVCard(card); }, first);
+        EXPECT_EQ(readCard(written), first) << written.toStdString();
+    }
+}
+
+TEST(CardMapper, OrganisationUnitsAfterTheDepartmentAreKept)
+{
+    const Contact contact = readContact("BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n");
+    EXPECT_EQ(contact.companyName, QStringLiteral("Acme"));
+    EXPECT_EQ(contact.department, QStringLiteral("R&D"));
+    EXPECT_TRUE(CardMapper::toVCard(contact).contains("\r\nORG:Acme;R&D;Tools Team;Night Shift\r\n"));
+}
+
+TEST(CardMapper, TheFirstOfSeveralFullNamesStaysTheDisplayName)
+{
+    for (const QByteArray& card : { QByteArray("BEGIN:VCARD\r\nN:;A\r\nFN:A\r\nFN:B\r\nEND:VCARD\r\n"),
+             QByteArray("BEGIN:VCARD\r\nN:;A\r\nFN:C\r\nFN:B\r\nEND:VCARD\r\n") }) {
+        SCOPED_TRACE(card.toStdString());
+        const QByteArray firstFullName = card.mid(card.indexOf("FN:"), 3 + 1);
+        const QByteArray written = CardMapper::toVCard(readContact(card));
+        EXPECT_EQ(written.mid(written.indexOf("\r\nFN:") + 2, 4), firstFullName) << written.toStdString();
+        EXPECT_EQ(written.count("\r\nFN:"), 2) << written.toStdString();
+    }
+    // One that belongs to an item group is no display name.
+    const QByteArray grouped = CardMapper::toVCard(readContact("BEGIN:VCARD\r\nN:;A\r\nitem1.FN:B\r\nEND:VCARD\r\n"));
+    EXPECT_TRUE(grouped.contains("\r\nFN:A\r\n")) << grouped.toStdString();
+    EXPECT_TRUE(grouped.contains("\r\nitem1.FN:B\r\n")) << grouped.toStdString();
 }

@@ -69,7 +69,8 @@ TEST(VCardReader, ReadsVersion21QuotedPrintableCharsetsAndBareTypes)
                               "END:VCARD\r\n");
     ASSERT_EQ(card.properties.size(), 4);
     EXPECT_EQ(card.properties[0].types(), (QStringList { QStringLiteral("HOME"), QStringLiteral("VOICE") }));
-    EXPECT_EQ(card.properties[1].value, QStringLiteral("Grüße aus\r\nKöln"));
+    EXPECT_EQ(card.properties[1].value, QStringLiteral("Grüße aus\\nKöln"))
+        << "a decoded line end is escaped as in any other value";
     EXPECT_EQ(card.properties[1].keptLine(), QStringLiteral("NOTE:Grüße aus\\nKöln"))
         << "a kept line loses the transfer encoding that no longer applies";
     EXPECT_EQ(card.properties[2].value, QStringLiteral("Müller;Jürgen"));

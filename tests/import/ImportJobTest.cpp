@@ -368,3 +368,28 @@ TEST_F(ImportJobTest, ACanceledImportReportsTheSaveOfTheContactsItMade)
         EXPECT_LE(reporter.saves.at(i - 1).first, reporter.saves.at(i).first);
     EXPECT_EQ(AddressBook(book->folderPath()).contactCount(), 2);
 }
+
+TEST_F(ImportJobTest, ControlCharactersAreLeftOutSoTheContactSurvivesAReopen)
+{
+    // A NUL from a UTF-16 text file or a mail header, and other C0 controls; tab, line
+    // feed and carriage return stay.
+    setRows({ { QStringLiteral("An") + QChar(0) + QStringLiteral("n"), QStringLiteral("D\x1Boe\x7F"),
+        QStringLiteral("555\x02"), QStringLiteral("a\tb\nc\x0B") } });
+
+    const ImportJobResult result = run();
+    EXPECT_EQ(result.created, 1);
+    EXPECT_EQ(result.droppedCharacters, 4);
+    EXPECT_EQ(reporter.messages,
+        QStringList { QStringLiteral(
+            "4 control characters were left out of the imported values: the address book can't store them.") });
+
+    AddressBook reopened(dir.filePath(QStringLiteral("ab")));
+    EXPECT_TRUE(reopened.loadProblems().isEmpty())
+        << reopened.loadProblems().value(0).reason.toStdString();
+    const QList<Contact> contacts = reopened.contacts();
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts[0].firstName, QStringLiteral("Ann"));
+    EXPECT_EQ(contacts[0].lastName, QStringLiteral("Doe\x7F"));
+    EXPECT_EQ(contacts[0].note, QStringLiteral("a\tb\nc"));
+    EXPECT_EQ(contacts[0].emails, (QList<LabeledValue> { { QStringLiteral("Work"), QStringLiteral("555") } }));
+}
