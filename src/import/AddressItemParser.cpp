@@ -134,12 +134,12 @@ AddressItemParser::Parts AddressItemParser::parse(const QString& item)
     const BareAddress bare = bareAddress(QStringView(address).trimmed());
     // "eve@example.org (Eve Lee)": an old form that puts the name in a comment.
     if (name.isEmpty())
-        name = bare.comment.left(kMaxPartLength);
-    name = EncodedWordDecoder::decode(name).trimmed();
+        name = bare.comment;
+    name = EncodedWordDecoder::decode(name.left(kMaxPartLength)).trimmed().left(kMaxPartLength);
 
     Parts parts;
     parts.fullName = name;
-    parts.address = bare.address;
+    parts.address = bare.address.left(kMaxPartLength);
     if (const qsizetype blank = name.indexOf(u' '); blank >= 0) {
         parts.firstName = name.left(blank);
         parts.lastName = name.mid(blank + 1);

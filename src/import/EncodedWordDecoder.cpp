@@ -27,7 +27,38 @@ int hexValue(QChar c)
     return -1;
 }
 
-bool decodeQ(QStringView payload, QByteArray& out)
+bool isBase64Char(char16_t u)
+{
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/'
+        || u == '=';
+}
+
+// Where the payload that begins at `begin` ends (at its "?="), or -1 when a character on the
+// way can't belong to a payload of that encoding. The walk stops at the first such character,
+// and every "=?" holds one, so no part of a header is walked more than a few times however
+// many "=?" it holds.
+qsizetype payloadEnd(QStringView text, qsizetype begin, QChar encoding)
+{
+    for (qsizetype i = begin; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == '?' && i + 1 < text.size() && text[i + 1] == u'=')
+            return i;
+        if (encoding == u'Q') {
+            if (u >= 0x80 || QChar(u).isSpace())
+                return -1;
+            if (u == '=') {
+                if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+                    return -1;
+                i += 2;
+            }
+        } else if (!isBase64Char(u)) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void decodeQ(QStringView payload, QByteArray& out)
 {
     out.reserve(payload.size());
     for (qsizetype i = 0; i < payload.size(); ++i) {
@@ -35,29 +66,16 @@ bool decodeQ(QStringView payload, QByteArray& out)
         if (c == u'_') {
             out.append(' ');
         } else if (c == u'=') {
-            if (i + 2 >= payload.size())
-                return false;
-            const int high = hexValue(payload[i + 1]);
-            const int low = hexValue(payload[i + 2]);
-            if (high < 0 || low < 0)
-                return false;
-            out.append(char(high * 16 + low));
+            out.append(char(hexValue(payload[i + 1]) * 16 + hexValue(payload[i + 2])));
             i += 2;
-        } else if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
         } else {
-            return false;
+            out.append(char(c.unicode()));
         }
     }
-    return true;
 }
 
 bool decodeB(QStringView payload, QByteArray& out)
 {
-    for (QChar c : payload) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
     const auto result
         = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
@@ -75,15 +93,8 @@ bool parseWord(QStringView text, qsizetype from, Segment& word)
     if (charsetEnd + 2 >= text.size() || text[charsetEnd + 2] != u'?')
         return false;
     const QChar encoding = text[charsetEnd + 1].toUpper();
-    const qsizetype payloadBegin = charsetEnd + 3;
-    const qsizetype payloadEnd = text.indexOf(u"?=", payloadBegin);
-    if (payloadEnd < 0)
+    if (encoding != u'Q' && encoding != u'B')
         return false;
-    const QStringView payload = text.mid(payloadBegin, payloadEnd - payloadBegin);
-    for (QChar c : payload) {
-        if (c.isSpace())
-            return false;
-    }
     QStringView charset = text.mid(from + 2, charsetEnd - from - 2);
     // A language tag may follow the charset ("UTF-8*de").
     if (const qsizetype star = charset.indexOf(u'*'); star >= 0)
@@ -94,14 +105,18 @@ bool parseWord(QStringView text, qsizetype from, Segment& word)
         if (c.unicode() >= 0x80 || c.isSpace())
             return false;
     }
-    const bool decoded = encoding == u'Q' ? decodeQ(payload, word.bytes)
-        : encoding == u'B'                ? decodeB(payload, word.bytes)
-                                          : false;
-    if (!decoded)
+    const qsizetype payloadBegin = charsetEnd + 3;
+    const qsizetype end = payloadEnd(text, payloadBegin, encoding);
+    if (end < 0)
+        return false;
+    const QStringView payload = text.mid(payloadBegin, end - payloadBegin);
+    if (encoding == u'Q')
+        decodeQ(payload, word.bytes);
+    else if (!decodeB(payload, word.bytes))
         return false;
     word.encoded = true;
     word.charset = charset.toLatin1().toLower();
-    word.raw = text.mid(from, payloadEnd + 2 - from);
+    word.raw = text.mid(from, end + 2 - from);
     return true;
 }
 

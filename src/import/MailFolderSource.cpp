@@ -87,14 +87,19 @@ SourceTestOutcome MailFolderSource::TestInFileUsingTigerMailbox(
 
     reporter.showProgress();
     reporter.setProgressMaximum(entries.size());
+    m_reporter = &reporter;
+    m_canceled = false;
+    auto canceled = [&] {
+        m_reporter = nullptr;
+        reporter.closeProgress();
+        outcome.canceled = true;
+        outcome.records = m_records;
+        return outcome;
+    };
     ScanCounts counts;
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (reporter.isCanceled()) {
-            reporter.closeProgress();
-            outcome.canceled = true;
-            outcome.records = m_records;
-            return outcome;
-        }
+        if (reporter.isCanceled())
+            return canceled();
         const QFileInfo& entry = entries[index];
         QString failure;
         try {
@@ -118,6 +123,7 @@ SourceTestOutcome MailFolderSource::TestInFileUsingTigerMailbox(
             failure = QString::fromLocal8Bit(error.what());
         }
         if (!failure.isEmpty()) {
+            m_reporter = nullptr;
             // What was read so far stays usable; the summary says where the scan stopped.
             reporter.closeProgress();
             reporter.showMessage(
@@ -129,8 +135,11 @@ SourceTestOutcome MailFolderSource::TestInFileUsingTigerMailbox(
                           countedText(counts.messagesRead, "1 message", "%1 messages"), entry.fileName());
             return outcome;
         }
+        if (m_canceled)
+            return canceled();
         reporter.setProgressValue(index);
     }
+    m_reporter = nullptr;
     reporter.closeProgress();
 
     outcome.records = m_records;
@@ -146,6 +155,8 @@ MailFolderSource::FileResult MailFolderSource::ParseOneELMXFile(const QFileInfo&
     if (header.status != MailHeaderReader::Status::Read)
         return FileResult::Unreadable;
     for (const QString& line : header.lines) {
+        if (m_canceled)
+            break;
         if (isSelected(line))
             ParseEmailsFromLineOfELMXFile(line);
     }
@@ -169,6 +180,10 @@ void MailFolderSource::ParseEmailsFromLineOfELMXFile(const QString& line)
     // The header name in front of the blank is ASCII, so its index counts code points too.
     const QStringList items = AddressListSplitter::split(QuTools::RightBut(line, qint32(blank + 1)));
     for (const QString& rawItem : items) {
+        if (m_reporter && m_reporter->isCanceled()) {
+            m_canceled = true;
+            return;
+        }
         QString item = rawItem.trimmed();
         // One left-to-right pass: three blanks in a row leave two.
         item.replace(QStringLiteral("  "), QStringLiteral(" "));

@@ -33,7 +33,7 @@ public:
     virtual ~MailFolderSource() = default;
 
     /// Scans the folder on the calling (worker) thread, reporting progress and errors through
-    /// the reporter and checking its cancel flag once per file. A path that is not a folder
+    /// the reporter and checking its cancel flag once per file and once per address item. A path that is not a folder
     /// gives no records, so records of an earlier source can't be imported by mistake.
     SourceTestOutcome TestInFileUsingTigerMailbox(const QString& folder, TestJobReporter& reporter);
 
@@ -53,6 +53,9 @@ private:
     bool isSelected(const QString& line) const;
 
     MailScanOptions m_options;
+    // The scan's reporter, so that a header of many items can be stopped in the middle.
+    const TestJobReporter* m_reporter = nullptr;
+    bool m_canceled = false;
     QSet<QString> m_seenItems;
     QList<QuStringListRef> m_records;
 };

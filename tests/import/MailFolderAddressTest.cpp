@@ -146,6 +146,31 @@ TEST(AddressItemParser, CapsNameAndAddressLength)
     EXPECT_EQ(parts.fullName.size(), AddressItemParser::kMaxPartLength);
     const auto quoted = AddressItemParser::parse(QStringLiteral("\"x\" <%1>").arg(longAddress));
     EXPECT_LE(quoted.address.size(), AddressItemParser::kMaxPartLength);
+
+    const QString hugeName = QString(100000, u'n');
+    for (const QString& item : { QStringLiteral("\"%1\" <a@example.org>").arg(hugeName),
+             QStringLiteral("%1 <a@example.org>").arg(hugeName), QStringLiteral("a@example.org (%1)").arg(hugeName),
+             QStringLiteral("%1@example.org").arg(hugeName) }) {
+        SCOPED_TRACE(item.left(30).toStdString());
+        const auto parts = AddressItemParser::parse(item);
+        EXPECT_LE(parts.fullName.size(), AddressItemParser::kMaxPartLength);
+        EXPECT_LE(parts.lastName.size(), AddressItemParser::kMaxPartLength);
+        EXPECT_LE(parts.address.size(), AddressItemParser::kMaxPartLength);
+    }
+}
+
+TEST(EncodedWordDecoder, HeadersFullOfWordBeginningsAreKeptAsTheyAre)
+{
+    // Each of these once took minutes: every "=?" searched the rest of the header again.
+    constexpr qsizetype kRepeats = 200000;
+    for (const QString& unit : { QStringLiteral("=?"), QStringLiteral("=?a?B?"), QStringLiteral("=?a?Q?"),
+             QStringLiteral("=?a?Q?x"), QStringLiteral("=?a?B?QQ") }) {
+        SCOPED_TRACE(unit.toStdString());
+        const QString header = unit.repeated(kRepeats) + QStringLiteral("?");
+        EXPECT_EQ(EncodedWordDecoder::decode(header), header);
+    }
+    const QString words = QStringLiteral("=?UTF-8?Q?a?= ").repeated(kRepeats);
+    EXPECT_EQ(EncodedWordDecoder::decode(words), QString(kRepeats, u'a') + u' ');
 }
 
 TEST(EncodedWordDecoder, DecodesQAndBWordsInKnownCharsets)

@@ -344,13 +344,30 @@ TEST_F(MailFolderSourceTest, StopsWhenCanceled)
 {
     addMessage(QStringLiteral("a.emlx"), "From: a@example.org\n");
     addMessage(QStringLiteral("b.emlx"), "From: b@example.org\n");
-    m_reporter.cancelFromCheck = 1;
+    // Before the first file, before its one item, then before the second file.
+    m_reporter.cancelFromCheck = 2;
 
     const SourceTestOutcome outcome = scan();
 
     EXPECT_TRUE(outcome.canceled);
     EXPECT_EQ(outcome.records.size(), 1);
     EXPECT_EQ(m_reporter.calls, QStringList({ "show", "max 2", "close" }));
+}
+
+TEST_F(MailFolderSourceTest, StopsWhenCanceledWithinTheItemsOfOneHeader)
+{
+    QByteArray to = "To: ";
+    for (int i = 0; i < 1000; ++i)
+        to += "p" + QByteArray::number(i) + "@example.org, ";
+    addMessage(QStringLiteral("a.emlx"), to + "\n");
+    // Before the file, then before its first three items.
+    m_reporter.cancelFromCheck = 3;
+
+    const SourceTestOutcome outcome = scan();
+
+    EXPECT_TRUE(outcome.canceled);
+    EXPECT_EQ(outcome.records.size(), 2);
+    EXPECT_EQ(m_reporter.calls, QStringList({ "show", "max 1", "close" }));
 }
 
 TEST_F(MailFolderSourceTest, SourceThatIsNotAFolderGivesNoRecords)
