@@ -84,7 +84,7 @@ bool QuPreferences::Load()
         const QString path = locate();
         if (path.isEmpty())
             return false;
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo::exists(path))
             return false;
         if (!myProperties)
             throw std::bad_alloc();

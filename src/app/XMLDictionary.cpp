@@ -257,11 +257,10 @@ QString XMLDictionary::formatReal(double value)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-XMLDictionary::Result XMLDictionary::ExportXMLString(
+XMLDictionary::Result XMLDictionary::buildXmlText(
     const XmlDictRef& dictionary, bool propertyList, QByteArray* text)
 {
     Result result;
-    QString reason;
     try {
         if (!dictionary)
             throw WriteFailure { QStringLiteral("There is no dictionary to write.") };
@@ -271,15 +270,20 @@ XMLDictionary::Result XMLDictionary::ExportXMLString(
             throw WriteFailure { QStringLiteral("The values are too large to be written.") };
         *text = out;
         result.ok = true;
-        return result;
     } catch (const WriteFailure& failure) {
         result.errorString = failure.reason;
-        reason = failure.reason;
     } catch (const std::bad_alloc&) {
         result.errorString = ProblemReporter::outOfMemoryReason();
-        reason = result.errorString;
     }
-    ProblemReporter::report(reason, QStringLiteral("Location XD/EXX"));
+    return result;
+}
+
+XMLDictionary::Result XMLDictionary::ExportXMLString(
+    const XmlDictRef& dictionary, bool propertyList, QByteArray* text)
+{
+    const Result result = buildXmlText(dictionary, propertyList, text);
+    if (!result)
+        ProblemReporter::report(result.errorString, QStringLiteral("Location XD/EXX"));
     return result;
 }
 

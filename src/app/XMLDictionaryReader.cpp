@@ -9,10 +9,16 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -322,7 +328,13 @@ XMLDictionary::Result XMLDictionary::LoadXML(const XmlDictRef& dictionary, const
         const Node& entries = entriesElement(document);
         // A dry run into a scratch dictionary finds every value that cannot be read before
         // anything is stored, so a bad document leaves the target unchanged.
-        Reader().ParseXML(entries, XmlValue(XmlDict::create()));
+        const XmlDictRef scratch = XmlDict::create();
+        Reader().ParseXML(entries, XmlValue(scratch));
+        // What could not be written back is refused here, or every later save would fail.
+        QByteArray written;
+        if (const Result writable = buildXmlText(scratch, named(entries, QLatin1StringView("dict")), &written);
+            !writable)
+            throw ReadFailure { writable.errorString };
         Reader().ParseXML(entries, XmlValue(dictionary));
         result.ok = true;
     } catch (const ReadFailure& failure) {
@@ -345,8 +357,20 @@ XMLDictionary::Result XMLDictionary::LoadXML(const XmlDictRef& dictionary, QIODe
 
 XMLDictionary::Result XMLDictionary::LoadXML(const XmlDictRef& dictionary, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked before anything is read: a pipe or a device in the
+    // file's place could otherwise keep the reader waiting for ever.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return { false, QString::fromLocal8Bit(std::strerror(errno)) };
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return { false, QStringLiteral("%1 is not a regular file.").arg(fileName) };
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return { false, file.errorString() };
+    }
     return LoadXML(dictionary, &file);
 }

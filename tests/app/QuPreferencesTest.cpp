@@ -93,6 +93,20 @@ TEST_F(QuPreferencesTest, KeepsARejectedFileAsBadBeforeWritingAFreshOne)
     EXPECT_EQ(readBack()->value(QStringLiteral("k")), XmlValue("v"));
 }
 
+TEST_F(QuPreferencesTest, AFileThatCouldNeverBeSavedIsSetAsideToo)
+{
+    RecordingProblemReporter problems;
+    const QByteArray unsaveable = QByteArray("<plist version=\"1.0\"><dict><key>k</key><string><a b") + '\0'
+        + "c=\"1\"/></string></dict></plist>";
+    writeFile(unsaveable);
+    QuPreferences store(recorder());
+    EXPECT_EQ(readFile(file() + QStringLiteral(".bad")), unsaveable);
+    store.SetProperty(QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(readBack()->value(QStringLiteral("k")), XmlValue("v"));
+    EXPECT_TRUE(notices.isEmpty()) << qPrintable(notices.join(u'\n'));
+    EXPECT_TRUE(problems.reports.isEmpty());
+}
+
 TEST_F(QuPreferencesTest, WithoutAPreferencesFolderItSaysSoOnceAndKeepsValuesInMemory)
 {
     // A file where the configuration folder should be makes the folder impossible.

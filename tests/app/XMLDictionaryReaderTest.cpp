@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace xmltest;
 
 namespace {
@@ -151,6 +153,20 @@ TEST(XMLDictionaryReader, RefusesBadInputAndLeavesTheTargetUnchanged)
     for (int i = 0; i < 10000; ++i)
         deep += "</array>";
     deep += "</dict></plist>";
+    QByteArray deeperThanWritten = "<plist version=\"1.0\"><dict><key>a</key>";
+    for (int i = 0; i < XMLDictionary::maxContainerNesting; ++i)
+        deeperThanWritten += "<array>";
+    for (int i = 0; i < XMLDictionary::maxContainerNesting; ++i)
+        deeperThanWritten += "</array>";
+    deeperThanWritten += "</dict></plist>";
+    // Little-endian UTF-16 with a high surrogate and no low one after it.
+    QByteArray loneSurrogate;
+    for (const char16_t unit : u"\uFEFF<plist version=\"1.0\"><dict><key>k</key><string>\xD800</string></dict></plist>") {
+        if (unit != 0) {
+            loneSurrogate.append(char(unit & 0xFF));
+            loneSurrogate.append(char(unit >> 8));
+        }
+    }
     const QByteArray laughs = "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">"
                               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;\">]>"
         + plist("<key>k</key><string>&c;</string>").mid(39);
@@ -180,6 +196,10 @@ TEST(XMLDictionaryReader, RefusesBadInputAndLeavesTheTargetUnchanged)
         { "bad base64", plist("<key>k</key><data>***</data>") },
         { "bad date", plist("<key>k</key><date>yesterday</date>") },
         { "bad colour", plist("<key>k</key><color>#GG0000</color>") },
+        // What the writer could never write back.
+        { "NUL in an attribute name", plist(QByteArray("<key>k</key><string><a b") + '\0' + "c=\"1\"/></string>") },
+        { "lone surrogate in a UTF-16 document", loneSurrogate },
+        { "nesting deeper than the writer writes", deeperThanWritten },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,6 +238,21 @@ TEST(XMLDictionaryReader, RefusesAFileOfFiftyMegabytes)
     EXPECT_EQ(target->count(), 1);
 
     EXPECT_FALSE(XMLDictionary::LoadXML(target, dir.filePath(QStringLiteral("missing.plist"))).ok);
+}
+
+TEST(XMLDictionaryReader, RefusesAPipeOrADeviceWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("prefs.plist"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : { fifo, QStringLiteral("/dev/zero"), dir.path() }) {
+        SCOPED_TRACE(path.toStdString());
+        XmlDictRef target = XmlDict::create();
+        const XMLDictionary::Result result = XMLDictionary::LoadXML(target, path);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.errorString.contains(QStringLiteral("not a regular file")))
+            << qPrintable(result.errorString);
+    }
 }
 
 TEST(XMLDictionaryReader, NeverFetchesAnOutsideDtdOrEntity)
