@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 // Bytes read and decoded at a time: large enough to be fast, small enough for the cache and
@@ -25,6 +26,11 @@ QString cantReadSummary()
 QString cantReadAsTextMessage()
 {
     return QStringLiteral("The input file can't be read as text. Please select another file.");
+}
+
+QString notTextMessage()
+{
+    return QStringLiteral("The input file is not a text file. Please select another file.");
 }
 
 QString emptyFileMessage()
@@ -160,6 +166,10 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
             return cantRead(cantReadAsTextMessage());
         if (got == 0)
             break;
+        // Only UTF-16 writes text with zero bytes; in any other encoding they mean binary
+        // data, which would become one endless record.
+        if (decoder.kind() != TextDecoder::Kind::Utf16 && std::memchr(bytes.constData(), 0, size_t(got)))
+            return cantRead(notTextMessage());
         parser.setCharsLeftHint(qMax<qint64>(size - position, got));
         position += got;
         sniffer.feed(QByteArrayView(bytes.constData(), got));

@@ -14,6 +14,31 @@ void decodeInto(QStringDecoder& decoder, QByteArrayView bytes, QString& out)
     const QChar* end = decoder.appendToBuffer(out.data() + start, bytes);
     out.resize(end - out.constData());
 }
+
+// How many bytes the UTF-8 sequence that this byte starts has; 1 for any other byte.
+int utf8SequenceLength(uchar lead)
+{
+    if (lead >= 0xC0 && lead < 0xE0)
+        return 2;
+    if (lead >= 0xE0 && lead < 0xF0)
+        return 3;
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 4;
+    return 1;
+}
+
+// The length of an unfinished sequence at the end of the bytes: a lead byte followed by
+// fewer continuation bytes than it needs.
+qsizetype unfinishedUtf8Tail(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= qMin<qsizetype>(3, bytes.size()); ++back) {
+        const uchar byte = uchar(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for its lead
+        return utf8SequenceLength(byte) > back ? back : 0;
+    }
+    return 0;
+}
 } // namespace
 
 TextDecoder::TextDecoder() = default;
@@ -26,6 +51,7 @@ TextDecoder::TextDecoder(const QString& icuName)
 {
     if (m_icu.isValid())
         m_kind = Kind::Icu;
+    m_utf8 = QStringView(icuName).compare(u"UTF-8", Qt::CaseInsensitive) == 0;
 }
 
 TextDecoder::TextDecoder(const std::array<char16_t, 256>& table)
@@ -54,11 +80,17 @@ void TextDecoder::decode(QByteArrayView bytes, QString& out)
     case Kind::Invalid:
         return;
     case Kind::Icu:
-        decodeInto(m_icu, bytes, out);
+        if (m_utf8)
+            decodeUtf8(bytes, out);
+        else
+            decodeInto(m_icu, bytes, out);
         return;
-    case Kind::Utf16:
+    case Kind::Utf16: {
+        const qsizetype start = out.size();
         decodeUtf16(bytes, out);
+        replaceLoneSurrogates(out, start);
         return;
+    }
     case Kind::ByteTable: {
         const qsizetype start = out.size();
         out.resize(start + bytes.size());
@@ -82,6 +114,46 @@ QString TextDecoder::decode(QByteArrayView bytes)
     QString out;
     decode(bytes, out);
     return out;
+}
+
+void TextDecoder::decodeUtf8(QByteArrayView bytes, QString& out)
+{
+    // Qt's decoder only ever sees a character together with the bytes that follow it.
+    QByteArray joined;
+    if (!m_incomplete.isEmpty()) {
+        joined = std::exchange(m_incomplete, QByteArray());
+        joined.append(bytes);
+        bytes = joined;
+    }
+    const qsizetype open = unfinishedUtf8Tail(bytes);
+    decodeInto(m_icu, bytes.first(bytes.size() - open), out);
+    m_incomplete = bytes.last(open).toByteArray();
+}
+
+void TextDecoder::replaceLoneSurrogates(QString& out, qsizetype from)
+{
+    if (!m_pendingHighSurrogate.isNull()) {
+        out.insert(from, m_pendingHighSurrogate);
+        m_pendingHighSurrogate = QChar();
+    }
+    for (qsizetype i = from; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 == out.size()) {
+                m_pendingHighSurrogate = c;
+                out.chop(1);
+                return;
+            }
+            if (out.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+        } else if (!c.isLowSurrogate()) {
+            continue;
+        }
+        out[i] = QChar(kReplacement);
+        m_error = true;
+    }
 }
 
 void TextDecoder::decodeUtf16(QByteArrayView bytes, QString& out)
@@ -110,6 +182,11 @@ void TextDecoder::finish(QString& out)
         m_macJapanese->finish(out);
         return;
     case Kind::Utf16:
+        if (!m_pendingHighSurrogate.isNull()) {
+            m_pendingHighSurrogate = QChar();
+            out.append(QChar(kReplacement));
+            m_error = true;
+        }
         if (!m_bomProbe.isEmpty()) {
             m_bomProbe.clear();
             out.append(QChar(kReplacement));
@@ -120,6 +197,12 @@ void TextDecoder::finish(QString& out)
     case Kind::Icu: {
         if (!m_icu.isValid())
             return;
+        if (!m_incomplete.isEmpty()) {
+            m_incomplete.clear();
+            out.append(QChar(kReplacement));
+            m_error = true;
+            return;
+        }
         // QStringDecoder keeps the bytes of an incomplete character to itself and can't be
         // flushed; a line feed behind them shows whether any are waiting.
         QByteArray probe("\n", 1);

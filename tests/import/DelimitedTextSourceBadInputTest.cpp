@@ -77,22 +77,51 @@ TEST_F(BadInput, BinaryFilesGiveTruthfulSummaries)
     QByteArray bytes(2 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator random(4711);
     random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    for (const char* encoding : { "UTF-8", "UTF-16", "x-mac-japanese", "macintosh" }) {
-        for (int enclosure : { 0, 1 }) {
-            SCOPED_TRACE(std::string(encoding) + " enclosure " + std::to_string(enclosure));
-            reporter = RecordingTestReporter();
-            write(bytes, {}, 0);
-            const SourceTestOutcome outcome = test(options(enclosure, encoding));
-            expectTruthfulSummary(outcome);
-            EXPECT_FALSE(outcome.records.isEmpty());
-            // Mac OS Roman gives every byte a character, and Qt's UTF-16 lets lone surrogates
-            // through; the others find invalid bytes.
-            const bool invalid
-                = QByteArrayView(encoding) == "UTF-8" || QByteArrayView(encoding) == "x-mac-japanese";
-            EXPECT_EQ(
-                reporter.messages.join(QLatin1Char('|')).contains(QStringLiteral("not valid")), invalid);
+    QByteArray withoutZeros = bytes;
+    withoutZeros.replace('\0', '\1');
+    for (bool zeros : { true, false }) {
+        for (const char* encoding : { "UTF-8", "UTF-16", "x-mac-japanese", "macintosh" }) {
+            for (int enclosure : { 0, 1 }) {
+                SCOPED_TRACE(std::string(encoding) + " enclosure " + std::to_string(enclosure) + " zeros "
+                    + std::to_string(zeros));
+                reporter = RecordingTestReporter();
+                write(zeros ? bytes : withoutZeros, {}, 0);
+                const SourceTestOutcome outcome = test(options(enclosure, encoding));
+                const bool utf16 = QByteArrayView(encoding) == "UTF-16";
+                if (zeros && !utf16) {
+                    // Zero bytes are text only in UTF-16.
+                    EXPECT_TRUE(outcome.records.isEmpty());
+                    EXPECT_EQ(outcome.summary, QStringLiteral("Can't read input file."));
+                    EXPECT_EQ(reporter.messages,
+                        QStringList { QStringLiteral(
+                            "The input file is not a text file. Please select another file.") });
+                    continue;
+                }
+                expectTruthfulSummary(outcome);
+                EXPECT_FALSE(outcome.records.isEmpty());
+                // Mac OS Roman gives every byte a character; the others find invalid bytes (in
+                // UTF-16, lone surrogates).
+                const bool invalid = QByteArrayView(encoding) != "macintosh";
+                EXPECT_EQ(
+                    reporter.messages.join(QLatin1Char('|')).contains(QStringLiteral("not valid")), invalid);
+            }
         }
     }
+}
+
+TEST_F(BadInput, AnAllZeroFileIsRefusedAtOnce)
+{
+    // A sparse file: two gigabytes that cost no disk space, and would once have become one
+    // record of two billion characters.
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(2LL * 1024 * 1024 * 1024));
+    file.close();
+    const SourceTestOutcome outcome = test(options(DelimitedTextOptions::NoEnclosure));
+    EXPECT_TRUE(outcome.records.isEmpty());
+    EXPECT_EQ(reporter.messages,
+        QStringList { QStringLiteral("The input file is not a text file. Please select another file.") });
+    EXPECT_LE(reporter.lastValue, 256 * 1024);
 }
 
 TEST_F(BadInput, AOneGigabyteLineBecomesOneValue)

@@ -152,6 +152,39 @@ TEST(TextEncodings, CharactersSplitBetweenChunksDecodeWhole)
         QStringLiteral("\u3042\u30a2\u00a5"));
 }
 
+TEST(TextEncodings, TheTextNeverDependsOnWhereAChunkEnds)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        // A lead byte that the next byte shows to be invalid, at every place of a chunk's end.
+        { "UTF-8", "a\xc3,b" },
+        { "UTF-8", "a\xe2\x82,b\n" },
+        { "UTF-8", "\xf0\x9f\x98,\xf0\x9f\x98\x80," },
+        { "UTF-8", "\xc3\xa4\xff,\xe0\x80," },
+        { "UTF-16", QByteArray("\xd8\x3d\xde\x00\x00,\xd8\x3d\x00,", 10) },
+    };
+    for (const Case& c : cases) {
+        const QString encoding = QString::fromLatin1(c.name);
+        const QString whole = decodeAll(encoding, c.bytes);
+        EXPECT_EQ(decodeByteByByte(encoding, c.bytes), whole);
+        for (qsizetype split = 1; split < c.bytes.size(); ++split) {
+            SCOPED_TRACE(std::string(c.name) + " " + c.bytes.toHex().toStdString() + " split at "
+                + std::to_string(split));
+            TextDecoder decoder = TextEncodings::decoder(encoding);
+            QString out;
+            decoder.decode(c.bytes.first(split), out);
+            decoder.decode(c.bytes.sliced(split), out);
+            decoder.finish(out);
+            EXPECT_EQ(out, whole);
+            EXPECT_TRUE(decoder.hasError());
+        }
+    }
+}
+
 TEST(TextEncodings, InvalidAndTruncatedBytesBecomeReplacementsAndReportAnError)
 {
     struct Case
@@ -166,6 +199,11 @@ TEST(TextEncodings, InvalidAndTruncatedBytesBecomeReplacementsAndReportAnError)
         { "UTF-8", "a\xc3", QStringLiteral("a\ufffd") },
         { "UTF-16", QByteArray("\0a\0", 3), QStringLiteral("a\ufffd") },
         { "UTF-16", QByteArray("\0", 1), QStringLiteral("\ufffd") },
+        // Lone surrogates: a high one before a letter or at the end, a low one alone.
+        { "UTF-16", QByteArray("\xd8\x00\0a", 4), QStringLiteral("\ufffda") },
+        { "UTF-16", QByteArray("\0a\xdc\x00", 4), QStringLiteral("a\ufffd") },
+        { "UTF-16", QByteArray("\0a\xd8\x00", 4), QStringLiteral("a\ufffd") },
+        { "UTF-16", QByteArray("\xff\xfe\x00\xdc", 4), QStringLiteral("\ufffd") },
         { "x-mac-japanese", "a\x82", QStringLiteral("a\ufffd") },
         { "x-mac-japanese", "\x82 ", QStringLiteral("\ufffd ") },
     };
