@@ -401,6 +401,7 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
     ContactGroup group;
     bool haveUid = false, haveName = false;
     QString nameFromN;
+    bool haveN = false; // only the first N: the one we write comes first
     for (const VCardProperty& property : card.properties) {
         const QString& name = property.name;
         const QString value = VCardEscaping::unescape(property.value);
@@ -411,8 +412,9 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
         } else if (name == u"FN" && property.group.isEmpty() && !haveName) {
             group.name = value;
             haveName = consumed = true;
-        } else if (name == u"N" && nameFromN.isEmpty() && property.group.isEmpty()) {
+        } else if (name == u"N" && !haveN && property.group.isEmpty()) {
             nameFromN = VCardEscaping::splitStructured(property.value).value(0);
+            haveN = true;
             consumed = true;
         } else if ((name == kGroupKind || name == u"KIND")
             && value.compare(u"group", Qt::CaseInsensitive) == 0) {

@@ -166,13 +166,16 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
             return cantRead(cantReadAsTextMessage());
         if (got == 0)
             break;
+        sniffer.feed(QByteArrayView(bytes.constData(), got));
         // Only UTF-16 writes text with zero bytes; in any other encoding they mean binary
-        // data, which would become one endless record.
-        if (decoder.kind() != TextDecoder::Kind::Utf16 && std::memchr(bytes.constData(), 0, size_t(got)))
-            return cantRead(notTextMessage());
+        // data, which would become one endless record, or UTF-16 read in the wrong encoding.
+        if (decoder.kind() != TextDecoder::Kind::Utf16 && std::memchr(bytes.constData(), 0, size_t(got))) {
+            return cantRead(sniffer.byteOrderMark() == UnicodeSniffer::Mark::Utf16
+                    ? otherEncodingMessage(QStringLiteral("UTF-16"))
+                    : notTextMessage());
+        }
         parser.setCharsLeftHint(qMax<qint64>(size - position, got));
         position += got;
-        sniffer.feed(QByteArrayView(bytes.constData(), got));
         text.resize(0);
         decoder.decode(QByteArrayView(bytes.constData(), got), text);
         parser.feed(text);
