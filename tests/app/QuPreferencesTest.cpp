@@ -100,7 +100,7 @@ TEST_F(QuPreferencesTest, AFileThatCouldNeverBeSavedIsSetAsideToo)
         + "c=\"1\"/></string></dict></plist>";
     writeFile(unsaveable);
     QuPreferences store(recorder());
-    EXPECT_EQ(readFile(file() + QStringLiteral(".bad")), unsaveable);
+    EXPECT_EQ(readTestFile(file() + QStringLiteral(".bad")), unsaveable);
     store.SetProperty(QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_EQ(readBack()->value(QStringLiteral("k")), XmlValue("v"));
     EXPECT_TRUE(notices.isEmpty()) << qPrintable(notices.join(u'\n'));
