@@ -118,7 +118,7 @@ QString TextDecoder::decode(QByteArrayView bytes)
 
 void TextDecoder::decodeUtf8(QByteArrayView bytes, QString& out)
 {
-    // Qt's decoder only ever sees a character together with the bytes that follow it.
+    // Qt's decoder only ever sees a character together with the byte that follows it.
     QByteArray joined;
     if (!m_incomplete.isEmpty()) {
         joined = std::exchange(m_incomplete, QByteArray());
@@ -126,7 +126,22 @@ void TextDecoder::decodeUtf8(QByteArrayView bytes, QString& out)
         bytes = joined;
     }
     const qsizetype open = unfinishedUtf8Tail(bytes);
-    decodeInto(m_icu, bytes.first(bytes.size() - open), out);
+    const QByteArrayView complete = bytes.first(bytes.size() - open);
+    // Before that tail may stand characters cut short by the next one's lead byte ("\xC3"
+    // before "\xDE"): invalid, but Qt can't tell them from ones that a later call completes.
+    qsizetype whole = complete.size();
+    while (const qsizetype cut = unfinishedUtf8Tail(complete.first(whole)))
+        whole -= cut;
+    decodeInto(m_icu, complete.first(whole), out);
+    if (whole < complete.size()) {
+        // A line feed stands in for the lead byte behind them: to Qt both end a character.
+        QByteArray cutShort = complete.sliced(whole).toByteArray();
+        cutShort.append('\n');
+        QStringDecoder separate(QStringDecoder::Utf8);
+        decodeInto(separate, cutShort, out);
+        out.chop(1);
+        m_error = true;
+    }
     m_incomplete = bytes.last(open).toByteArray();
 }
 

@@ -165,6 +165,9 @@ TEST(TextEncodings, TheTextNeverDependsOnWhereAChunkEnds)
         { "UTF-8", "a\xe2\x82,b\n" },
         { "UTF-8", "\xf0\x9f\x98,\xf0\x9f\x98\x80," },
         { "UTF-8", "\xc3\xa4\xff,\xe0\x80," },
+        // A lead byte cut short by another at a chunk's end, and a run of them.
+        { "UTF-8", "\xc3\xde\n,\xe2\x82\xc3\xde," },
+        { "UTF-8", "\xc3\xc3\xc3\xc3\xc3\xe2\xf0\xc3,\xc3" },
         { "UTF-16", QByteArray("\xd8\x3d\xde\x00\x00,\xd8\x3d\x00,", 10) },
     };
     for (const Case& c : cases) {
