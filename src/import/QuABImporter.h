@@ -63,7 +63,10 @@ public:
 
     // Settings bag: the keys and values of ImportSetting (importSettingKey names each key).
     void SetProperty(const QString& key, const QVariant& value);
-    void SetProperty(ImportSetting setting, const QVariant& value) { SetProperty(importSettingKey(setting), value); }
+    void SetProperty(ImportSetting setting, const QVariant& value)
+    {
+        SetProperty(importSettingKey(setting), value);
+    }
     /// The value stored under the key; an empty string when there is none.
     QVariant GetProperty(const QString& key) const;
     QVariantHash settings() const { return mySpec; }

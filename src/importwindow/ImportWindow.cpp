@@ -8,13 +8,14 @@
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
 #include "importwindow/DBMySQLBrowser.h"
+#include "importwindow/ExistingGroupList.h"
 #include "importwindow/FileDropButton.h"
 #include "importwindow/ImportWindowLayout.h"
+#include "importwindow/MappingPopups.h"
 #include "importwindow/TabPageGeometry.h"
 #include "platform/TextEncodings.h"
 #include "platform/UiServices.h"
 
-#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,87 +41,6 @@ using ImportWindowLayout::Control;
 using ImportWindowLayout::Kind;
 
 namespace {
-
-constexpr int kErrorIconSize = 18;
-constexpr int kMaxPopupListWidth = 640;
-
-const QString kNoAtWarning
-    = QStringLiteral("The field contains no '@' character. You may import the data, though.");
-const QString kEmptyTypeWarning
-    = QStringLiteral("An empty description might break the import. Please change.");
-
-/// Where the label of a mapped detail comes from.
-enum class LabelFrom { None, PhoneType, FieldType };
-
-/// One mapping pop-up: which field, slot and label it sends, in the order the mapping is sent.
-struct MappingPopup
-{
-    const char* name;
-    int index; // array member, or ControlRegistry::NoIndex
-    int fieldCode;
-    LabelFrom labelFrom;
-    const char* typePopup; // the type pop-up of the same row
-};
-
-QList<MappingPopup> mappingPopups()
-{
-    constexpr int single = ControlRegistry::NoIndex;
-    QList<MappingPopup> popups {
-        { "FirstNameDetail", single, 8, LabelFrom::None, nullptr },
-        { "LastNameDetail", single, 11, LabelFrom::None, nullptr },
-        { "MiddleNameDetail", single, 13, LabelFrom::None, nullptr },
-        { "NicknameDetail", single, 14, LabelFrom::None, nullptr },
-        { "TitleDetail", single, 19, LabelFrom::None, nullptr },
-        { "MaidenDetail", single, 12, LabelFrom::None, nullptr },
-        { "CompanyDetail", single, 5, LabelFrom::None, nullptr },
-        { "CompanyDepartmentDetail", single, 21, LabelFrom::None, nullptr },
-        { "CompanyJobTitleDetail", single, 22, LabelFrom::None, nullptr },
-        { "HomepageDetail", single, 9, LabelFrom::None, nullptr },
-    };
-    for (int i = 0; i < 4; ++i)
-        popups.append({ "PhoneDetail", i, 16, LabelFrom::PhoneType, "PhoneDetailType" });
-    for (int i = 0; i < 2; ++i)
-        popups.append({ "EmailDetail", i, 7, LabelFrom::FieldType, "EmailDetailType" });
-    for (const char* chat : { "ChatDetail", "ICQDetail", "AIMDetail" }) {
-        const int code = QByteArrayView(chat) == "ChatDetail" ? 3
-            : QByteArrayView(chat) == "ICQDetail"             ? 10
-                                                              : 1;
-        for (int i = 0; i < 2; ++i)
-            popups.append({ chat, i, code, LabelFrom::FieldType, "ChatDetailType" });
-    }
-    for (int block = 0; block < 4; ++block) {
-        popups.append({ "AddressStreetDetail", block, 18, LabelFrom::FieldType, "AddressDetailType" });
-        popups.append({ "AddressZIPDetail", block, 20, LabelFrom::FieldType, "AddressDetailType" });
-        popups.append({ "AddressCityDetail", block, 4, LabelFrom::FieldType, "AddressDetailType" });
-        popups.append({ "AddressCountryDetail", block, 6, LabelFrom::FieldType, "AddressDetailType" });
-        popups.append({ "AddressStateDetail", block, 17, LabelFrom::FieldType, "AddressDetailType" });
-    }
-    popups.append({ "NoticesDetail", single, 15, LabelFrom::None, nullptr });
-    return popups;
-}
-
-/// A detail row whose type pop-up must not be empty while one of its mapping pop-ups is set.
-struct TypeWarning
-{
-    const char* icon;
-    int count;
-    QStringList details;
-    const char* typePopup;
-};
-
-QList<TypeWarning> typeWarnings()
-{
-    return {
-        { "PhoneTypeErrorIcon", 4, { "PhoneDetail" }, "PhoneDetailType" },
-        { "EmailTypeErrorIcon", 2, { "EmailDetail" }, "EmailDetailType" },
-        // One type pop-up serves the three chat columns, but only the first one is checked.
-        { "ChatTypeErrorIcon", 2, { "ChatDetail" }, "ChatDetailType" },
-        { "AddressTypeErrorIcon", 4,
-            { "AddressCityDetail", "AddressCountryDetail", "AddressStateDetail", "AddressStreetDetail",
-                "AddressZIPDetail" },
-            "AddressDetailType" },
-    };
-}
 
 // The window's warning picture: the project's warning icon with its own mask, which is
 // white where the icon shows.
@@ -206,6 +126,7 @@ void ImportWindow::build(QMenuBar* menuBar)
     }
 
     myErrorIcon = makeErrorIcon();
+    resolveControls();
 
     bindEvents();
     open();
@@ -302,40 +223,88 @@ QWidget* ImportWindow::createControl(const Control& spec, QWidget* page)
     return widget;
 }
 
+namespace {
+
+template <class T>
+void resolve(
+    const ControlRegistry& controls, T*& member, const char* name, int index = ControlRegistry::NoIndex)
+{
+    member = qobject_cast<T*>(controls.find(QString::fromLatin1(name), index));
+    Q_ASSERT_X(member, "ImportWindow", name);
+}
+
+template <class T, std::size_t N>
+void resolve(const ControlRegistry& controls, std::array<T*, N>& members, const char* name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        resolve(controls, members[i], name, int(i));
+}
+
+} // namespace
+
+void ImportWindow::resolveControls()
+{
+    Controls& ui = myUi;
+    const ControlRegistry& c = myControls;
+    resolve(c, ui.BevelButton1, "BevelButton1");
+    resolve(c, ui.BevelButton2, "BevelButton2");
+    resolve(c, ui.BevelButton3, "BevelButton3");
+    resolve(c, ui.FilePathField, "FilePathField");
+    resolve(c, ui.MailScanFolderPathField, "MailScanFolderPathField");
+    resolve(c, ui.FileLineNumber, "FileLineNumber");
+    resolve(c, ui.TextEncodingPopupMenu, "TextEncodingPopupMenu");
+    resolve(c, ui.SeparatorPopupMenu, "SeparatorPopupMenu");
+    resolve(c, ui.EnclosingPopupMenu, "EnclosingPopupMenu");
+    resolve(c, ui.WhiteSpaceCheckBox, "WhiteSpaceCheckBox");
+    resolve(c, ui.SkipHeadingsCheckBox, "SkipHeadingsCheckBox");
+    resolve(c, ui.ScanFromCheckBox, "ScanFromCheckBox");
+    resolve(c, ui.ScanToCheckBox, "ScanToCheckBox");
+    resolve(c, ui.ScanCCCheckBox, "ScanCCCheckBox");
+    resolve(c, ui.ScanOtherCheckBox, "ScanOtherCheckBox");
+    resolve(c, ui.SkipDuplicatesCheckBox, "SkipDuplicatesCheckBox");
+    resolve(c, ui.SkipDuplicatesEmailMatchOption, "SkipDuplicatesEmailMatchOption");
+    resolve(c, ui.CheckBox1, "CheckBox1");
+    resolve(c, ui.CheckBox2, "CheckBox2");
+    resolve(c, ui.GroupCreateRadio, "GroupCreateRadio");
+    resolve(c, ui.ExistingGroupComboBox, "ExistingGroupComboBox");
+    resolve(c, ui.NewGroupNameField, "NewGroupNameField");
+    resolve(c, ui.PreviewBevelButton, "PreviewBevelButton");
+    resolve(c, ui.PreviewButton2, "PreviewButton2");
+    resolve(c, ui.RunImportButton, "RunImportButton");
+
+    myMappingPopups = std::make_unique<MappingPopups>(myControls, myErrorIcon);
+    myExistingGroups = std::make_unique<ExistingGroupList>(ui.ExistingGroupComboBox);
+}
+
 void ImportWindow::bindEvents()
 {
+    const Controls& ui = myUi;
     // Mapping pop-ups: every change sends the whole mapping again.
-    for (const MappingPopup& m : mappingPopups()) {
-        auto* popup = control<QComboBox>(m.name, m.index);
-        if (QLatin1String(m.name) == QLatin1String("EmailDetail")) {
-            const int index = m.index;
-            connect(
-                popup, &QComboBox::currentIndexChanged, this, [this, index] { EmailDetail_Change(index); });
+    for (const MappingPopups::Popup& m : myMappingPopups->popups()) {
+        int emailRow = 0;
+        if (myMappingPopups->isEmailPopup(m.popup, &emailRow)) {
+            connect(m.popup, &QComboBox::currentIndexChanged, this,
+                [this, emailRow] { EmailDetail_Change(emailRow); });
         } else {
-            connect(popup, &QComboBox::currentIndexChanged, this, &ImportWindow::SaveFieldMapping);
+            connect(m.popup, &QComboBox::currentIndexChanged, this, &ImportWindow::SaveFieldMapping);
         }
     }
     // A type is part of the mapping's keys: the label the user sees is the one the import uses.
-    for (const char* types :
-        { "PhoneDetailType", "EmailDetailType", "ChatDetailType", "AddressDetailType" }) {
-        for (QWidget* type : myControls.members(QString::fromLatin1(types)))
-            connect(qobject_cast<QComboBox*>(type), &QComboBox::currentIndexChanged, this,
-                &ImportWindow::SaveFieldMapping);
-    }
+    for (QComboBox* type : myMappingPopups->typePopups())
+        connect(type, &QComboBox::currentIndexChanged, this, &ImportWindow::SaveFieldMapping);
 
     // Options that change how a source is read: the chosen file or folder is read again.
-    for (const char* name : { "TextEncodingPopupMenu", "SeparatorPopupMenu", "EnclosingPopupMenu" })
-        connect(control<QComboBox>(name), &QComboBox::currentIndexChanged, this,
-            [this] { UpdateImportSettings(true); });
-    for (const char* name : { "WhiteSpaceCheckBox", "SkipHeadingsCheckBox" })
-        connect(control<QCheckBox>(name), &QCheckBox::toggled, this, [this] { UpdateImportSettings(true); });
+    for (QComboBox* popup : { ui.TextEncodingPopupMenu, ui.SeparatorPopupMenu, ui.EnclosingPopupMenu })
+        connect(popup, &QComboBox::currentIndexChanged, this, [this] { UpdateImportSettings(true); });
+    for (QCheckBox* box : { ui.WhiteSpaceCheckBox, ui.SkipHeadingsCheckBox })
+        connect(box, &QCheckBox::toggled, this, [this] { UpdateImportSettings(true); });
     // The scan options say nothing about a text file.
-    for (const char* name : { "ScanFromCheckBox", "ScanToCheckBox", "ScanCCCheckBox", "ScanOtherCheckBox" })
-        connect(control<QCheckBox>(name), &QCheckBox::toggled, this,
+    for (QCheckBox* box : { ui.ScanFromCheckBox, ui.ScanToCheckBox, ui.ScanCCCheckBox, ui.ScanOtherCheckBox })
+        connect(box, &QCheckBox::toggled, this,
             [this] { UpdateImportSettings(mySourceKind == SourceKind::MailFolder); });
 
     // Duplicate options only change what the import does.
-    auto* skipDuplicates = control<QCheckBox>("SkipDuplicatesCheckBox");
+    QCheckBox* skipDuplicates = ui.SkipDuplicatesCheckBox;
     connect(skipDuplicates, &QCheckBox::toggled, this, [this] { UpdateImportSettings(false); });
     connect(mySkipDuplicatesOptions, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
@@ -348,34 +317,28 @@ void ImportWindow::bindEvents()
     }
 
     // Target group, note, import.
-    auto* groups = control<QComboBox>("ExistingGroupComboBox");
+    QComboBox* groups = ui.ExistingGroupComboBox;
     connect(groups, &QComboBox::currentIndexChanged, this, &ImportWindow::ExistingGroupComboBox_Change);
     connect(groups, &QComboBox::editTextChanged, this, &ImportWindow::ExistingGroupComboBox_TextChanged);
     groups->installEventFilter(this);
     groups->lineEdit()->installEventFilter(this);
-    connect(control<QLineEdit>("NewGroupNameField"), &QLineEdit::textChanged, this,
-        &ImportWindow::NewGroupNameField_TextChange);
-    connect(control<QCheckBox>("CheckBox1"), &QCheckBox::toggled, this, &ImportWindow::CheckBox1_Action);
-    connect(control<QCheckBox>("CheckBox2"), &QCheckBox::toggled, this, &ImportWindow::CheckBox2_Action);
+    connect(ui.NewGroupNameField, &QLineEdit::textChanged, this, &ImportWindow::NewGroupNameField_TextChange);
+    connect(ui.CheckBox1, &QCheckBox::toggled, this, &ImportWindow::CheckBox1_Action);
+    connect(ui.CheckBox2, &QCheckBox::toggled, this, &ImportWindow::CheckBox2_Action);
     connect(myGroupCreateRadios, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
         if (checked)
             GroupCreateRadio_Action(index);
     });
-    connect(control<QPushButton>("RunImportButton"), &QPushButton::clicked, this,
-        &ImportWindow::RunImportButton_Action);
-    connect(control<QPushButton>("PreviewBevelButton"), &QPushButton::clicked, this,
-        &ImportWindow::PreviewBevelButton_Action);
-    connect(control<QPushButton>("PreviewButton2"), &QPushButton::clicked, this,
-        &ImportWindow::PreviewButton2_Action);
+    connect(ui.RunImportButton, &QPushButton::clicked, this, &ImportWindow::RunImportButton_Action);
+    connect(ui.PreviewBevelButton, &QPushButton::clicked, this, &ImportWindow::PreviewBevelButton_Action);
+    connect(ui.PreviewButton2, &QPushButton::clicked, this, &ImportWindow::PreviewButton2_Action);
 
     // Sources.
-    auto* chooseFile = control<FileDropButton>("BevelButton1");
-    connect(chooseFile, &QPushButton::clicked, this, &ImportWindow::BevelButton1_Action);
-    connect(chooseFile, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton1_DropObject);
-    auto* chooseFolder = control<FileDropButton>("BevelButton2");
-    connect(chooseFolder, &QPushButton::clicked, this, &ImportWindow::BevelButton2_Action);
-    connect(chooseFolder, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton2_DropObject);
-    connect(control<QPushButton>("BevelButton3"), &QPushButton::clicked, this, &ImportWindow::BevelButton3_Action);
+    connect(ui.BevelButton1, &QPushButton::clicked, this, &ImportWindow::BevelButton1_Action);
+    connect(ui.BevelButton1, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton1_DropObject);
+    connect(ui.BevelButton2, &QPushButton::clicked, this, &ImportWindow::BevelButton2_Action);
+    connect(ui.BevelButton2, &FileDropButton::urlsDropped, this, &ImportWindow::BevelButton2_DropObject);
+    connect(ui.BevelButton3, &QPushButton::clicked, this, &ImportWindow::BevelButton3_Action);
 
     // The engine reports back by signals only; its GUI side shows its progress and messages.
     myEngineWindows = new ImportEngineWindows(&myABImporter, this);
@@ -404,18 +367,6 @@ QWidget* ImportWindow::control(const QString& name, int index) const
     return myControls.find(name, index);
 }
 
-bool ImportWindow::isChecked(const QString& name, int index) const
-{
-    auto* button = qobject_cast<QAbstractButton*>(control(name, index));
-    return button && button->isChecked();
-}
-
-QString ImportWindow::popupText(const QString& name, int index) const
-{
-    auto* popup = control<QComboBox>(name, index);
-    return popup ? popup->currentText() : QString();
-}
-
 // --- Sources -------------------------------------------------------------------------------
 
 QString ImportWindow::itemPathText(const QString& path)
@@ -431,12 +382,12 @@ QString ImportWindow::itemPathText(const QString& path)
 
 void ImportWindow::BevelButton1_Open()
 {
-    control("BevelButton1")->setAcceptDrops(true);
+    myUi.BevelButton1->setAcceptDrops(true);
 }
 
 void ImportWindow::BevelButton2_Open()
 {
-    control("BevelButton2")->setAcceptDrops(true);
+    myUi.BevelButton2->setAcceptDrops(true);
 }
 
 void ImportWindow::BevelButton1_Action()
@@ -511,8 +462,8 @@ void ImportWindow::CheckInFile()
     if (myInFile.isEmpty())
         return;
     mySourceKind = SourceKind::TextFile;
-    control<QLineEdit>("MailScanFolderPathField")->clear();
-    control<QLineEdit>("FilePathField")->setText(itemPathText(myInFile));
+    myUi.MailScanFolderPathField->clear();
+    myUi.FilePathField->setText(itemPathText(myInFile));
     if (myPreviewWindow)
         myPreviewWindow->close();
     myABImporter.SetSimpleInFile(myInFile);
@@ -525,8 +476,8 @@ void ImportWindow::CheckTigerMailboxInFile()
     if (myInFile.isEmpty())
         return;
     mySourceKind = SourceKind::MailFolder;
-    control<QLineEdit>("FilePathField")->clear();
-    control<QLineEdit>("MailScanFolderPathField")->setText(itemPathText(myInFile));
+    myUi.FilePathField->clear();
+    myUi.MailScanFolderPathField->setText(itemPathText(myInFile));
     if (myPreviewWindow)
         myPreviewWindow->close();
     myABImporter.SetSimpleTigerMailboxInFile(myInFile);
@@ -538,7 +489,7 @@ void ImportWindow::CheckTigerMailboxInFile()
 
 void ImportWindow::TextEncodingPopupMenu_Open()
 {
-    auto* popup = control<QComboBox>("TextEncodingPopupMenu");
+    QComboBox* popup = myUi.TextEncodingPopupMenu;
     const QSignalBlocker blocker(popup);
     popup->clear();
     // Rows carry their encoding as item data: the separator lines take row indexes of their
@@ -556,50 +507,50 @@ void ImportWindow::TextEncodingPopupMenu_Open()
 
 void ImportWindow::SeparatorPopupMenu_Open()
 {
-    myABImporter.SetProperty(ImportSetting::Separator, control<QComboBox>("SeparatorPopupMenu")->currentIndex());
+    myABImporter.SetProperty(ImportSetting::Separator, myUi.SeparatorPopupMenu->currentIndex());
 }
 
 void ImportWindow::EnclosingPopupMenu_Open()
 {
-    myABImporter.SetProperty(ImportSetting::Enclosure, control<QComboBox>("EnclosingPopupMenu")->currentIndex());
+    myABImporter.SetProperty(ImportSetting::Enclosure, myUi.EnclosingPopupMenu->currentIndex());
 }
 
 void ImportWindow::WhiteSpaceCheckBox_Open()
 {
-    myABImporter.SetProperty(ImportSetting::TrimData, isChecked("WhiteSpaceCheckBox") ? 1 : 0);
+    myABImporter.SetProperty(ImportSetting::TrimData, myUi.WhiteSpaceCheckBox->isChecked() ? 1 : 0);
 }
 
 void ImportWindow::UpdateImportSettings(bool rescanSource)
 {
+    const Controls& ui = myUi;
     QuABImporter& e = myABImporter;
-    e.SetProperty(ImportSetting::Encoding, control<QComboBox>("TextEncodingPopupMenu")->currentData().toString());
-    e.SetProperty(ImportSetting::Separator, control<QComboBox>("SeparatorPopupMenu")->currentIndex());
-    e.SetProperty(ImportSetting::Enclosure, control<QComboBox>("EnclosingPopupMenu")->currentIndex());
+    e.SetProperty(ImportSetting::Encoding, ui.TextEncodingPopupMenu->currentData().toString());
+    e.SetProperty(ImportSetting::Separator, ui.SeparatorPopupMenu->currentIndex());
+    e.SetProperty(ImportSetting::Enclosure, ui.EnclosingPopupMenu->currentIndex());
     int skipDup = 0;
-    if (isChecked("SkipDuplicatesCheckBox")) {
-        if (isChecked("SkipDuplicatesEmailMatchOption", 0))
+    if (ui.SkipDuplicatesCheckBox->isChecked()) {
+        if (ui.SkipDuplicatesEmailMatchOption[0]->isChecked())
             skipDup = 1;
-        else if (isChecked("SkipDuplicatesEmailMatchOption", 1))
+        else if (ui.SkipDuplicatesEmailMatchOption[1]->isChecked())
             skipDup = 2;
     }
     e.SetProperty(ImportSetting::SkipDup, skipDup);
-    e.SetProperty(ImportSetting::TrimData, isChecked("WhiteSpaceCheckBox") ? 1 : 0);
-    e.SetProperty(ImportSetting::HeaderSkip, isChecked("SkipHeadingsCheckBox") ? 1 : 0);
-    e.SetProperty(ImportSetting::ScanFrom, isChecked("ScanFromCheckBox"));
-    e.SetProperty(ImportSetting::ScanTo, isChecked("ScanToCheckBox"));
-    e.SetProperty(ImportSetting::ScanCC, isChecked("ScanCCCheckBox"));
-    e.SetProperty(ImportSetting::ScanOther, isChecked("ScanOtherCheckBox"));
+    e.SetProperty(ImportSetting::TrimData, ui.WhiteSpaceCheckBox->isChecked() ? 1 : 0);
+    e.SetProperty(ImportSetting::HeaderSkip, ui.SkipHeadingsCheckBox->isChecked() ? 1 : 0);
+    e.SetProperty(ImportSetting::ScanFrom, ui.ScanFromCheckBox->isChecked());
+    e.SetProperty(ImportSetting::ScanTo, ui.ScanToCheckBox->isChecked());
+    e.SetProperty(ImportSetting::ScanCC, ui.ScanCCCheckBox->isChecked());
+    e.SetProperty(ImportSetting::ScanOther, ui.ScanOtherCheckBox->isChecked());
 
     // A target group counts only while "Create new records in..." is ticked, and only the
     // one its chosen radio button names.
-    const bool fileIntoGroup = isChecked("CheckBox2");
+    const bool fileIntoGroup = ui.CheckBox2->isChecked();
     QString exGroup;
-    auto* groups = control<QComboBox>("ExistingGroupComboBox");
-    if (fileIntoGroup && isChecked("GroupCreateRadio", 0) && groups->currentIndex() >= 0)
-        exGroup = groups->currentData().toString();
+    if (fileIntoGroup && ui.GroupCreateRadio[0]->isChecked())
+        exGroup = myExistingGroups->chosenUid();
     QString newGroup;
-    if (fileIntoGroup && isChecked("GroupCreateRadio", 1))
-        newGroup = control<QLineEdit>("NewGroupNameField")->text();
+    if (fileIntoGroup && ui.GroupCreateRadio[1]->isChecked())
+        newGroup = ui.NewGroupNameField->text();
     e.SetProperty(ImportSetting::ExGroup, exGroup);
     e.SetProperty(ImportSetting::NewGroup, newGroup);
 
@@ -617,11 +568,11 @@ void ImportWindow::UpdateImportSettings(bool rescanSource)
 
 void ImportWindow::EnablePreview()
 {
-    control("PreviewBevelButton")->setEnabled(true);
-    control("PreviewButton2")->setEnabled(true);
+    myUi.PreviewBevelButton->setEnabled(true);
+    myUi.PreviewButton2->setEnabled(true);
     mySourceRead = true;
     updateRunImportButton();
-    control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
+    myUi.FileLineNumber->setText(myABImporter.GetRecordInfoString());
     // Keeping columns holds for the one read it was asked for; records that arrive any other
     // way (rows handed over from a database table) are a new source.
     const bool keepColumns = myRefillKeepsColumns;
@@ -632,7 +583,7 @@ void ImportWindow::EnablePreview()
 void ImportWindow::updateRunImportButton()
 {
     // A second import of the same records must wait until the running job has ended.
-    control("RunImportButton")->setEnabled(mySourceRead && !myABImporter.isBusy());
+    myUi.RunImportButton->setEnabled(mySourceRead && !myABImporter.isBusy());
 }
 
 void ImportWindow::PopulateFields(bool keepColumns)
@@ -647,102 +598,37 @@ void ImportWindow::PopulateFields(bool keepColumns)
     for (const QString& line : lines)
         listWidth = std::max(listWidth, metrics.horizontalAdvance(line));
     listWidth += 2 * metrics.averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (const MappingPopup& m : mappingPopups()) {
-        auto* popup = control<QComboBox>(m.name, m.index);
-        const int chosen = keepColumns ? ExtractFieldID(popup) : -1;
-        const QSignalBlocker blocker(popup);
-        popup->clear();
-        popup->addItem(QString());
-        // Each row carries its column, so no column number is ever read back from the text.
-        for (int column = 0; column < lines.size(); ++column)
-            popup->addItem(lines.at(column), column);
-        popup->setCurrentIndex(chosen >= 0 && chosen < lines.size() ? chosen + 1 : 0);
-        popup->view()->setMinimumWidth(std::min(listWidth, kMaxPopupListWidth));
-    }
+    myMappingPopups->refill(lines, keepColumns, listWidth);
     // The engine's mapping and the e-mail warnings follow what the pop-ups now show.
-    for (int row = 0; row < 2; ++row)
-        updateEmailWarning(row);
+    for (int row = 0; row < myMappingPopups->emailRowCount(); ++row)
+        myMappingPopups->updateEmailWarning(row);
     SaveFieldMapping();
 }
 
 int ImportWindow::ExtractFieldID(const QComboBox* popup)
 {
-    if (!popup || popup->currentIndex() < 0)
-        return -1;
-    bool ok = false;
-    const int column = popup->currentData().toInt(&ok);
-    return ok ? column : -1;
+    return MappingPopups::columnOf(popup);
 }
 
 QString ImportWindow::GetPhoneLabelForPhoneStringLabel(const QString& text)
 {
-    static const QStringList labels { "Home", "Home Fax", "Main", "Mobile", "Pager", "Work", "Work Fax" };
-    for (const QString& label : labels) {
-        if (text.compare(label, Qt::CaseInsensitive) == 0)
-            return label;
-    }
-    return QStringLiteral("Other");
+    return MappingPopups::phoneLabelFor(text);
 }
 
 QString ImportWindow::GetFieldLabelForStringLabel(const QString& text)
 {
-    for (const char* label : { "Home", "Work" }) {
-        if (text.compare(QLatin1String(label), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(label);
-    }
-    return QStringLiteral("Other");
+    return MappingPopups::fieldLabelFor(text);
 }
 
 void ImportWindow::SaveFieldMapping()
 {
-    myABImporter.BeginNewIn2OutMapping();
-    for (const MappingPopup& m : mappingPopups()) {
-        const int column = ExtractFieldID(control<QComboBox>(m.name, m.index));
-        const int slot = m.index == ControlRegistry::NoIndex ? 0 : m.index;
-        QString label = QStringLiteral("-");
-        if (m.labelFrom == LabelFrom::PhoneType)
-            label = GetPhoneLabelForPhoneStringLabel(popupText(m.typePopup, m.index));
-        else if (m.labelFrom == LabelFrom::FieldType)
-            label = GetFieldLabelForStringLabel(popupText(m.typePopup, m.index));
-        myABImporter.SetIn2OutMapping(column, m.fieldCode, slot, label);
-    }
-
-    for (const TypeWarning& w : typeWarnings()) {
-        for (int i = 0; i < w.count; ++i) {
-            const bool mapped = std::any_of(w.details.cbegin(), w.details.cend(),
-                [&](const QString& detail) { return !popupText(detail, i).isEmpty(); });
-            QWidget* icon = control(w.icon, i);
-            if (mapped && popupText(w.typePopup, i).isEmpty())
-                showWarning(icon, kEmptyTypeWarning);
-            else
-                icon->hide();
-        }
-    }
+    myMappingPopups->send(myABImporter);
 }
 
 void ImportWindow::EmailDetail_Change(int index)
 {
-    updateEmailWarning(index);
+    myMappingPopups->updateEmailWarning(index);
     SaveFieldMapping();
-}
-
-void ImportWindow::updateEmailWarning(int index)
-{
-    const QString text = popupText(QStringLiteral("EmailDetail"), index);
-    QWidget* icon = control(QStringLiteral("EmailErrorIcom"), index);
-    if (!text.isEmpty() && !text.contains(QLatin1Char('@'))) {
-        showWarning(icon, kNoAtWarning);
-    } else {
-        icon->hide();
-        icon->setToolTip(QString());
-    }
-}
-
-void ImportWindow::showWarning(QWidget* icon, const QString& helpTag)
-{
-    qobject_cast<QLabel*>(icon)->setPixmap(myErrorIcon);
-    icon->setToolTip(helpTag);
-    icon->show();
 }
 
 // --- Target group, note and import -----------------------------------------------------------
@@ -762,86 +648,59 @@ void ImportWindow::UpdateExistingGroups()
     AddressBook* book = myABImporter.addressBook();
     if (!book || !book->isAvailable())
         return;
-    auto* combo = control<QComboBox>("ExistingGroupComboBox");
-    const QString chosenUid = combo->currentIndex() >= 0 ? combo->currentData().toString() : QString();
-    const QString shownText = combo->currentText();
-    {
-        // The refill itself is no choice of the user's: adding the first row would otherwise
-        // select it.
-        const QSignalBlocker blocker(combo);
-        combo->clear();
-        for (const ContactGroup& group : book->groups()) {
-            // Nested groups and cards of other programs are members, but no contacts.
-            combo->addItem(group.name + QStringLiteral(" [")
-                    + QString::number(book->contactMemberCount(group.uid)) + QStringLiteral(" contacts]"),
-                group.uid);
-        }
-        const int chosen = chosenUid.isEmpty() ? -1 : combo->findData(chosenUid);
-        combo->setCurrentIndex(chosen);
-        if (chosen < 0)
-            combo->setEditText(shownText);
-    }
     // The chosen group is gone: the settings must no longer name it.
-    if (!chosenUid.isEmpty() && combo->currentIndex() < 0)
+    if (myExistingGroups->refill(*book))
         UpdateImportSettings(false);
 }
 
 void ImportWindow::ExistingGroupComboBox_Change()
 {
-    if (control<QComboBox>("ExistingGroupComboBox")->currentIndex() != -1)
-        control<QLineEdit>("NewGroupNameField")->clear();
+    if (myUi.ExistingGroupComboBox->currentIndex() != -1)
+        myUi.NewGroupNameField->clear();
     UpdateImportSettings(false);
 }
 
 void ImportWindow::ExistingGroupComboBox_TextChanged()
 {
-    auto* combo = control<QComboBox>("ExistingGroupComboBox");
-    const QString text = combo->currentText();
-    // Text typed over a chosen row names no group any more; keep what was typed.
-    if (combo->currentIndex() >= 0 && text != combo->itemText(combo->currentIndex())) {
-        const QSignalBlocker blocker(combo);
-        const int cursor = combo->lineEdit()->cursorPosition();
-        combo->setCurrentIndex(-1);
-        combo->setEditText(text);
-        combo->lineEdit()->setCursorPosition(cursor);
-    }
-    if (!text.isEmpty())
-        control<QLineEdit>("NewGroupNameField")->clear();
+    myExistingGroups->dropTypedOverChoice();
+    if (!myUi.ExistingGroupComboBox->currentText().isEmpty())
+        myUi.NewGroupNameField->clear();
     UpdateImportSettings(false);
 }
 
 void ImportWindow::clearExistingGroupText()
 {
-    control<QComboBox>("ExistingGroupComboBox")->clearEditText();
+    myUi.ExistingGroupComboBox->clearEditText();
 }
 
 void ImportWindow::NewGroupNameField_TextChange()
 {
-    if (!control<QLineEdit>("NewGroupNameField")->text().isEmpty())
-        control<QComboBox>("ExistingGroupComboBox")->setCurrentIndex(-1);
+    if (!myUi.NewGroupNameField->text().isEmpty())
+        myUi.ExistingGroupComboBox->setCurrentIndex(-1);
     UpdateImportSettings(false);
 }
 
 void ImportWindow::CheckBox2_Action()
 {
-    const bool ticked = isChecked("CheckBox2");
-    control("GroupCreateRadio", 0)->setEnabled(ticked);
-    control("GroupCreateRadio", 1)->setEnabled(ticked);
-    control("ExistingGroupComboBox")->setEnabled(ticked && isChecked("GroupCreateRadio", 0));
-    control("NewGroupNameField")->setEnabled(ticked && isChecked("GroupCreateRadio", 1));
+    const Controls& ui = myUi;
+    const bool ticked = ui.CheckBox2->isChecked();
+    ui.GroupCreateRadio[0]->setEnabled(ticked);
+    ui.GroupCreateRadio[1]->setEnabled(ticked);
+    ui.ExistingGroupComboBox->setEnabled(ticked && ui.GroupCreateRadio[0]->isChecked());
+    ui.NewGroupNameField->setEnabled(ticked && ui.GroupCreateRadio[1]->isChecked());
     UpdateImportSettings(false);
 }
 
 void ImportWindow::GroupCreateRadio_Action(int index)
 {
-    control("ExistingGroupComboBox")->setEnabled(index == 0);
-    control("NewGroupNameField")->setEnabled(index != 0);
+    myUi.ExistingGroupComboBox->setEnabled(index == 0);
+    myUi.NewGroupNameField->setEnabled(index != 0);
     UpdateImportSettings(false);
 }
 
 void ImportWindow::CheckBox1_Action()
 {
-    myABImporter.setAddCfxNote(isChecked("CheckBox1"));
+    myABImporter.setAddCfxNote(myUi.CheckBox1->isChecked());
 }
 
 void ImportWindow::RunImportButton_Action()
@@ -868,7 +727,7 @@ void ImportWindow::FillPreview()
     // when another source is chosen.
     auto* preview = new PreviewWindow;
     myPreviewWindow = preview;
-    control<QLabel>("FileLineNumber")->setText(myABImporter.GetRecordInfoString());
+    myUi.FileLineNumber->setText(myABImporter.GetRecordInfoString());
     // The records are the ones the pop-ups were filled from: the user's mapping stays.
     PopulateFields(true);
     preview->FillUsingStringList(myABImporter.GetAllData());
@@ -895,7 +754,7 @@ void ImportWindow::keyPressEvent(QKeyEvent* event)
 bool ImportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        auto* combo = control<QComboBox>("ExistingGroupComboBox");
+        QComboBox* combo = myUi.ExistingGroupComboBox;
         if (watched == combo || watched == combo->lineEdit())
             ExistingGroupComboBox_MouseDown();
     }

@@ -9,7 +9,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
+#include <memory>
+
+class ExistingGroupList;
+class FileDropButton;
 class ImportEngineWindows;
+class MappingPopups;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QUrl;
 class TabPageGeometry;
@@ -97,8 +104,40 @@ protected:
 private:
     enum class SourceKind { None, TextFile, MailFolder };
 
+    /// The controls the window's code touches, resolved once from the layout table's
+    /// controls when the window is built; the names are the layout's.
+    struct Controls
+    {
+        FileDropButton* BevelButton1 = nullptr;
+        FileDropButton* BevelButton2 = nullptr;
+        QPushButton* BevelButton3 = nullptr;
+        QLineEdit* FilePathField = nullptr;
+        QLineEdit* MailScanFolderPathField = nullptr;
+        QLabel* FileLineNumber = nullptr;
+        QComboBox* TextEncodingPopupMenu = nullptr;
+        QComboBox* SeparatorPopupMenu = nullptr;
+        QComboBox* EnclosingPopupMenu = nullptr;
+        QCheckBox* WhiteSpaceCheckBox = nullptr;
+        QCheckBox* SkipHeadingsCheckBox = nullptr;
+        QCheckBox* ScanFromCheckBox = nullptr;
+        QCheckBox* ScanToCheckBox = nullptr;
+        QCheckBox* ScanCCCheckBox = nullptr;
+        QCheckBox* ScanOtherCheckBox = nullptr;
+        QCheckBox* SkipDuplicatesCheckBox = nullptr;
+        std::array<QRadioButton*, 2> SkipDuplicatesEmailMatchOption {};
+        QCheckBox* CheckBox1 = nullptr;
+        QCheckBox* CheckBox2 = nullptr;
+        std::array<QRadioButton*, 2> GroupCreateRadio {};
+        QComboBox* ExistingGroupComboBox = nullptr;
+        QLineEdit* NewGroupNameField = nullptr;
+        QPushButton* PreviewBevelButton = nullptr;
+        QPushButton* PreviewButton2 = nullptr;
+        QPushButton* RunImportButton = nullptr;
+    };
+
     void build(QMenuBar* menuBar);
     QWidget* createControl(const ImportWindowLayout::Control& spec, QWidget* page);
+    void resolveControls();
     void bindEvents();
     void open();
 
@@ -128,11 +167,6 @@ private:
     void PreviewButton2_Action();
     void clearExistingGroupText();
     void updateRunImportButton();
-    void updateEmailWarning(int index);
-
-    void showWarning(QWidget* icon, const QString& helpTag);
-    bool isChecked(const QString& name, int index = ControlRegistry::NoIndex) const;
-    QString popupText(const QString& name, int index = ControlRegistry::NoIndex) const;
 
     QuABImporter myABImporter;
     ImportEngineWindows* myEngineWindows = nullptr; // progress windows and message boxes of the engine
@@ -147,6 +181,9 @@ private:
     bool mySourceRead = false;
 
     ControlRegistry myControls;
+    Controls myUi;
+    std::unique_ptr<MappingPopups> myMappingPopups;
+    std::unique_ptr<ExistingGroupList> myExistingGroups;
     QTabWidget* TabPanel1 = nullptr;
     TabPageGeometry* myTabGeometry = nullptr;
     QButtonGroup* myGroupCreateRadios = nullptr;
