@@ -7,10 +7,12 @@
 //
 // Without a file it writes one: 1,000,000 contact rows (see GeneratedContactFile.h).
 #include "GeneratedContactFile.h"
+#include "addressbook/AddressBook.h"
 #include "import/DelimitedTextOptions.h"
 #include "import/ImportEngineWindows.h"
 #include "import/QuABImporter.h"
 #include "importwindow/PreviewWindow.h"
+#include "platform/UiServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,23 @@
 #include <cstdio>
 
 namespace {
+
+/// Prints a message instead of waiting on a box nobody answers.
+class PrintingUiServices : public UiServices
+{
+public:
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        std::printf("message: %s\n", qPrintable(text));
+        return QMessageBox::Ok;
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool openUrl(const QUrl&) override { return false; }
+    void beep() override { }
+};
 
 /// The longest time between two ticks of a 1 ms timer on this thread while it runs.
 class GapMeter
@@ -84,6 +103,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PrintingUiServices services;
+    UiServices::setInstance(&services);
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("contacts.csv"));
     if (!QFile::exists(path))
@@ -91,7 +112,8 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.show();
-    auto* engine = new QuABImporter(nullptr, &window);
+    AddressBook book(dir.filePath(QStringLiteral("addressbook")));
+    auto* engine = new QuABImporter(&book, &window);
     new ImportEngineWindows(engine, &window);
     engine->SetSimpleInFile(path);
     engine->SetProperty(QStringLiteral("encoding"), QStringLiteral("UTF-8"));

@@ -341,10 +341,8 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
 
     if (job->isTest()) {
         if (job->outcome && !job->outcome->canceled) {
-            auto records = QSharedPointer<RecordSet>::create();
-            records->records = std::move(job->outcome->records);
-            records->header = std::move(job->outcome->header);
-            myDataSamples = records;
+            // The set it replaces is freed off this thread (see RecordSet::share).
+            myDataSamples = RecordSet::share(std::move(job->outcome->records), std::move(job->outcome->header));
             myMessage = job->outcome->summary;
             emit recordsReplaced();
         }
@@ -394,9 +392,7 @@ QuStringListRef QuABImporter::GetDataSample(int index) const
 void QuABImporter::AddDataSamplesAndHeader(
     const QList<QuStringListRef>& records, const QuStringListRef& header)
 {
-    auto set = QSharedPointer<RecordSet>::create();
-    set->records = records;
-    set->header = header;
+    const RecordSetPtr set = RecordSet::share(records, header);
     if (m_runner.isRunning()) {
         // A running test would replace them when it ends; the rows are the newer news.
         m_pendingHandOver = set;

@@ -15,6 +15,11 @@ struct RecordSet
     QuStringListRef header;
 
     int count() const { return int(records.size()); }
+
+    /// Shares a new set. When its last holder lets go of a large set, the set is freed on a
+    /// background thread: freeing a million records takes a quarter of a second, which the
+    /// GUI thread, where a new test replaces the set it held, must not spend.
+    static QSharedPointer<const RecordSet> share(QList<QuStringListRef> records, QuStringListRef header = {});
 };
 
 using RecordSetPtr = QSharedPointer<const RecordSet>;

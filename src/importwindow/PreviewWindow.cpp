@@ -313,15 +313,15 @@ void PreviewWindow::BevelButton1_Action(QAction* action)
     if (!action || !mySList || isReadOnly())
         return;
     const QString choice = action->text();
-    for (const QuStringListRef& record : mySList->records) {
-        if (!record)
-            continue;
-        if (choice.compare(kSelectAll, Qt::CaseInsensitive) == 0)
-            record->SetSelected(true);
-        else if (choice.compare(kSelectNone, Qt::CaseInsensitive) == 0)
-            record->SetSelected(false);
-        else if (choice.compare(kInvertSelection, Qt::CaseInsensitive) == 0)
-            record->SetSelected(!record->IsSelected());
+    // The choice is read once; the loop over a million records does nothing else.
+    const bool all = choice.compare(kSelectAll, Qt::CaseInsensitive) == 0;
+    const bool none = choice.compare(kSelectNone, Qt::CaseInsensitive) == 0;
+    const bool invert = choice.compare(kInvertSelection, Qt::CaseInsensitive) == 0;
+    if (all || none || invert) {
+        for (const QuStringListRef& record : mySList->records) {
+            if (record)
+                record->SetSelected(invert ? !record->IsSelected() : all);
+        }
     }
     FillUsingStringList(mySList);
 }
