@@ -333,7 +333,11 @@ private:
 
     std::optional<VCardProperty> parseLine(const LogicalLine& line, const QString& version)
     {
-        const QByteArrayView bytes = line.bytes();
+        // Blanks before the name mean nothing, and a kept line that began with one would be
+        // written back as the continuation of the line before it.
+        QByteArrayView bytes = line.bytes();
+        while (!bytes.isEmpty() && (bytes.front() == ' ' || (bytes.front() >= '\t' && bytes.front() <= '\r')))
+            bytes = bytes.sliced(1);
         const qsizetype colon = headEnd(bytes);
         if (colon <= 0) {
             fail(QStringLiteral("line %1 is not a vCard property").arg(line.number));
