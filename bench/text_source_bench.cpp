@@ -56,19 +56,33 @@ QString iconvName(const QString& encoding)
     return encoding;
 }
 
-double iconvSeconds(const QString& path, const QString& encoding)
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct PeerTime
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+PeerTime iconvTime(const QString& path, const QString& encoding)
 {
     QProcess iconv;
     iconv.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     iconv.start(QStringLiteral("iconv"), { QStringLiteral("-f"), iconvName(encoding), QStringLiteral("-t"),
                                              QStringLiteral("UTF-8"), path });
     if (!iconv.waitForFinished(-1) || iconv.exitCode() != 0) {
         std::fprintf(stderr, "iconv failed: %s\n", iconv.readAllStandardError().constData());
-        return 0;
+        return {};
     }
-    return timer.nsecsElapsed() / 1e9;
+    return { timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore };
 }
 
 void hashRecord(QCryptographicHash& hash, const QuStringListRef& record)
@@ -109,6 +123,7 @@ struct PythonRun
     qint64 rows = 0;
     qint64 fields = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
     qint64 peakRss = 0;
 };
 
@@ -116,10 +131,12 @@ PythonRun runPythonCsv(const QString& path, const QString& encoding)
 {
     const char* script = "import csv, resource, sys, time\n"
                          "start = time.perf_counter()\n"
+                         "cpu = time.process_time()\n"
                          "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
                          "    rows = list(csv.reader(f))\n"
                          "seconds = time.perf_counter() - start\n"
-                         "print(len(rows), sum(map(len, rows)), seconds,\n"
+                         "cpu = time.process_time() - cpu\n"
+                         "print(len(rows), sum(map(len, rows)), seconds, cpu,\n"
                          "      resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)\n";
     QProcess python;
     python.start(
@@ -130,11 +147,12 @@ PythonRun runPythonCsv(const QString& path, const QString& encoding)
         return run;
     }
     const QList<QByteArray> parts = python.readAllStandardOutput().trimmed().split(' ');
-    if (parts.size() == 4) {
+    if (parts.size() == 5) {
         run.rows = parts[0].toLongLong();
         run.fields = parts[1].toLongLong();
         run.seconds = parts[2].toDouble();
-        run.peakRss = parts[3].toLongLong();
+        run.cpuSeconds = parts[3].toDouble();
+        run.peakRss = parts[4].toLongLong();
     }
     return run;
 }
@@ -158,12 +176,13 @@ int main(int argc, char** argv)
 
     // The peers first, so their page cache warm-up doesn't favour us.
     const bool utf8 = encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
-    const double iconv = utf8 ? 0 : iconvSeconds(path, encoding);
+    const PeerTime iconv = utf8 ? PeerTime() : iconvTime(path, encoding);
     if (!utf8)
-        std::printf("iconv to UTF-8: %.3f s\n", iconv);
+        std::printf("iconv to UTF-8: %.3f s, CPU %.3f s\n", iconv.seconds, iconv.cpuSeconds);
     const PythonRun python = runPythonCsv(path, encoding);
-    std::printf("python csv: %lld rows, %lld fields, %.3f s, peak RSS %lld bytes (%.2f x file)\n",
-        python.rows, python.fields, python.seconds, python.peakRss, double(python.peakRss) / fileSize);
+    std::printf("python csv: %lld rows, %lld fields, %.3f s, CPU %.3f s, peak RSS %lld bytes (%.2f x file)\n",
+        python.rows, python.fields, python.seconds, python.cpuSeconds, python.peakRss,
+        double(python.peakRss) / fileSize);
 
     DelimitedTextOptions options;
     options.encoding = encoding;
@@ -172,23 +191,26 @@ int main(int argc, char** argv)
     options.headerSkip = true;
     SilentReporter reporter;
     const qint64 rssBefore = currentRssBytes();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(path, options, reporter);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
     const qint64 peak = peakRssBytes();
     qint64 fields = outcome.header ? outcome.header->UBound() + 1 : 0;
     for (const QuStringListRef& record : outcome.records)
         fields += record->UBound() + 1;
-    std::printf("test job: %lld records (+%d heading), %lld fields, %.3f s, %s\n",
-        qint64(outcome.records.size()), outcome.header ? 1 : 0, fields, seconds, qPrintable(outcome.summary));
+    std::printf("test job: %lld records (+%d heading), %lld fields, %.3f s, CPU %.3f s, %s\n",
+        qint64(outcome.records.size()), outcome.header ? 1 : 0, fields, seconds, cpu, qPrintable(outcome.summary));
     std::printf(
         "test job peak RSS %lld bytes (%.2f x file); RSS before the job %lld bytes, growth %.2f x file\n",
         peak, double(peak) / fileSize, rssBefore, double(peak - rssBefore) / fileSize);
+    // CPU seconds beside the wall-clock ones: on a busy machine they show each side's own cost.
     if (python.seconds > 0)
-        std::printf("speed: %.2f x python csv\n", python.seconds / seconds);
-    if (iconv > 0)
-        std::printf("time: %.2f x iconv\n", seconds / iconv);
+        std::printf("speed: %.2f x python csv (CPU: %.2f x)\n", python.seconds / seconds, python.cpuSeconds / cpu);
+    if (iconv.seconds > 0)
+        std::printf("time: %.2f x iconv (CPU: %.2f x)\n", seconds / iconv.seconds, cpu / iconv.cpuSeconds);
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(outcome.summary.toUtf8());

@@ -1,7 +1,13 @@
 #include "DelimitedTextParser.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
 #include <exception>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr char16_t kCr = u'\r';
@@ -14,6 +20,30 @@ constexpr qsizetype kCopyLimit = 64 * 1024;
 bool isLineEnd(char16_t c)
 {
     return c == kCr || c == kLf;
+}
+
+// The first of s[i, n) that is a, b or c; n when there is none. Values are long runs of plain
+// characters: eight of them are compared at a time.
+qsizetype findAny(const char16_t* s, qsizetype i, qsizetype n, char16_t a, char16_t b, char16_t c)
+{
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i vc = _mm_set1_epi16(short(c));
+    for (; n - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)),
+            _mm_cmpeq_epi16(units, vc));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + qCountTrailingZeroBits(uint(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t unit = s[i];
+        if (unit == a || unit == b || unit == c)
+            return i;
+    }
+    return n;
 }
 } // namespace
 
@@ -48,8 +78,6 @@ void DelimitedTextParser::parse(QStringView text)
     const qsizetype n = text.size();
     const char16_t separator = m_separator;
     const char16_t quote = m_quote;
-    // Every character that means something is at most this; the scans skip the rest at once.
-    const char16_t special = std::max({ separator, quote, kCr, kLf });
 
     qsizetype i = 0;
     // The current field's characters in this piece start at runStart; in QuoteSeen they end at
@@ -106,13 +134,7 @@ void DelimitedTextParser::parse(QStringView text)
                     runStart = i;
                     [[fallthrough]];
                 case State::Unquoted: {
-                    qsizetype j = i;
-                    while (j < n) {
-                        const char16_t c = s[j];
-                        if (c <= special && (isLineEnd(c) || c == separator))
-                            break;
-                        ++j;
-                    }
+                    const qsizetype j = findAny(s, i, n, separator, kCr, kLf);
                     i = j;
                     if (j == n)
                         break;
@@ -121,13 +143,7 @@ void DelimitedTextParser::parse(QStringView text)
                     continue;
                 }
                 case State::Quoted: {
-                    qsizetype j = i;
-                    while (j < n) {
-                        const char16_t c = s[j];
-                        if (c <= special && (c == quote || isLineEnd(c)))
-                            break;
-                        ++j;
-                    }
+                    const qsizetype j = findAny(s, i, n, quote, kCr, kLf);
                     i = j;
                     if (j == n)
                         break;

@@ -1,5 +1,7 @@
 #include "UnicodeSniffer.h"
 
+#include <cstring>
+
 namespace {
 constexpr qsizetype kHeadSize = 3;
 } // namespace
@@ -10,8 +12,22 @@ void UnicodeSniffer::feed(QByteArrayView bytes)
         m_head += bytes.first(qMin(bytes.size(), kHeadSize - m_head.size())).toByteArray();
     if (!m_valid)
         return;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // Between characters, plain ASCII is skipped eight bytes at a time.
+        if (m_pending == 0) {
+            quint64 word;
+            while (end - p >= qsizetype(sizeof word)) {
+                std::memcpy(&word, p, sizeof word);
+                if (word & 0x8080808080808080ull)
+                    break;
+                p += sizeof word;
+            }
+            if (p == end)
+                return;
+        }
+        const auto byte = static_cast<unsigned char>(*p++);
         if (byte < 0x80 && m_pending == 0)
             continue;
         check(byte);

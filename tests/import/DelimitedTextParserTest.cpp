@@ -44,6 +44,27 @@ TEST(DelimitedTextParser, RecordsDoNotDependOnHowTheTextIsCutIntoPieces)
     }
 }
 
+// Long runs of plain text are scanned several characters at a time; a separator, quote or
+// line end must be found at any place within such a run.
+TEST(DelimitedTextParser, FindsEveryMarkAtAnyPlaceInALongValue)
+{
+    DelimitedTextOptions options;
+    options.enclosure = DelimitedTextOptions::DoubleQuotes;
+    const int length = 40;
+    for (int at = 1; at < length; ++at) { // a line end at 0 would be a blank line
+        SCOPED_TRACE(testing::Message() << "mark at " << at);
+        const QString head(at, u'a');
+        const QString tail(length - at, u'b');
+        EXPECT_EQ(parse(options, head + u',' + tail, 1000), QList<QStringList>({ { head, tail } }));
+        EXPECT_EQ(parse(options, head + u'\n' + tail, 1000), QList<QStringList>({ { head }, { tail } }));
+        EXPECT_EQ(parse(options, head + u'\r' + tail, 1000), QList<QStringList>({ { head }, { tail } }));
+        EXPECT_EQ(parse(options, u'"' + head + QStringLiteral("\"\"") + tail + QStringLiteral("\",x"), 1000),
+            QList<QStringList>({ { head + u'"' + tail, QStringLiteral("x") } }));
+        EXPECT_EQ(parse(options, u'"' + head + QStringLiteral("\r\n") + tail + u'"', 1000),
+            QList<QStringList>({ { head + u'\n' + tail } }));
+    }
+}
+
 TEST(DelimitedTextParser, ALastLineWithoutLineEndIsARecordButATrailingLineEndAddsNone)
 {
     DelimitedTextOptions options;
