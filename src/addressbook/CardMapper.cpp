@@ -519,11 +519,10 @@ QByteArray CardMapper::toVCard(const ContactGroup& group)
     lines.append(
         QLatin1String("N:") + E::joinStructured({ group.name, QString(), QString(), QString(), QString() }));
     lines.append(kGroupKind + QLatin1String(":group"));
-    for (const QString& member : group.memberUids) {
-        const QString reference
-            = member.startsWith(QLatin1String("urn:"), Qt::CaseInsensitive) ? member : kUuidUrn + member;
-        lines.append(kGroupMember + u':' + E::escape(reference));
-    }
+    // Always with the prefix, even for a UID that is a URN itself ("urn:uuid:…" of a vCard 4
+    // card): the reader takes exactly one prefix off.
+    for (const QString& member : group.memberUids)
+        lines.append(kGroupMember + u':' + E::escape(kUuidUrn + member));
     lines.append(QLatin1String("UID:") + E::escape(group.uid));
     lines += group.extraLines;
     return VCardWriter::write(lines);

@@ -239,6 +239,7 @@ TEST(CardMapper, WhatTheReaderAcceptsReadsTheSameOnceWrittenBack)
         { "four organisational units", "BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n" },
         { "a vertical tab before a kept group",
             "BEGIN:VCARD\r\nitem2.ADR:;;x\r\nitem2.X-ABLabel:Boat\r\n\x0Bitem1.X-ABADR:de\r\nEND:VCARD\r\n" },
+        { "a group member whose UID is a URN", "BEGIN:VCARD\r\nKIND:group\r\nMEMBER:urn:uuid:urn:\r\nEND:VCARD\r\n" },
         { "a kept line that begins with blanks", "BEGIN:VCARD\r\n\r\n  X:\r\nEND:VCARD\r\n" },
         { "a group with an empty name and two N lines",
             "BEGIN:VCARD\r\nKIND:group\r\nFN:\r\nN:a\r\nN:b\r\nEND:VCARD\r\n" },
