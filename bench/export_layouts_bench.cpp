@@ -1,5 +1,5 @@
 // Exports contacts to every text layout and prints, per layout, the contacts, columns and
-// bytes written and the seconds taken.
+// bytes written and the seconds taken (the fastest of three runs).
 //
 // Usage: export_layouts_bench [ADDRESS_BOOK_FOLDER]
 // With a folder, its contacts are exported; without one, 100,000 generated contacts with
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -80,19 +81,26 @@ int main(int argc, char** argv)
     // CPU seconds beside the wall-clock ones: on a busy machine they show the export's own cost.
     std::printf("%-8s %9s %8s %12s %9s %9s %11s\n", "layout", "contacts", "columns", "bytes", "seconds",
         "cpu s", "max RSS MB");
+    // Each layout runs three times and the fastest run counts: on a shared machine the others
+    // mostly measure what else is running.
+    constexpr int Runs = 3;
     for (const Layout& layout : layouts) {
         const std::unique_ptr<QuABExporter> exporter = layout.make();
         const QString path = dir.filePath(QString::fromLatin1(layout.name).replace(u' ', u'-') + u".csv"_qs);
-        SilentExportProgress progress;
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuSeconds();
-        const ExportResult result = exporter->DoExport(contacts, path, layout.encoding, progress);
-        const double cpuSeconds = threadCpuSeconds() - cpuStart;
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (result.isFailure()) {
-            std::fprintf(stderr, "%s: %s\n", layout.name, qPrintable(result.errorString()));
-            return 1;
+        double seconds = 1e9;
+        double cpuSeconds = 1e9;
+        for (int run = 0; run < Runs; ++run) {
+            SilentExportProgress progress;
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuStart = threadCpuSeconds();
+            const ExportResult result = exporter->DoExport(contacts, path, layout.encoding, progress);
+            cpuSeconds = std::min(cpuSeconds, threadCpuSeconds() - cpuStart);
+            seconds = std::min(seconds, timer.nsecsElapsed() / 1e9);
+            if (result.isFailure()) {
+                std::fprintf(stderr, "%s: %s\n", layout.name, qPrintable(result.errorString()));
+                return 1;
+            }
         }
         std::printf("%-8s %9lld %8lld %12lld %9.3f %9.3f %11ld\n", layout.name, qlonglong(contacts.size()),
             qlonglong(exporter->columnNames().size()), qlonglong(QFileInfo(path).size()), seconds, cpuSeconds,

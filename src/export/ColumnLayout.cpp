@@ -1,6 +1,7 @@
 #include "export/ColumnLayout.h"
 
 #include "addressbook/Contact.h"
+#include "export/ContactLookups.h"
 
 #include <algorithm>
 
@@ -66,12 +67,34 @@ ResolvedColumns::ResolvedColumns(const ColumnLayout& layout, const QStringList& 
             m_rules.append(*rule);
     }
     m_values.resize(m_rules.size());
+    for (const ContactValueRule& rule : std::as_const(m_rules)) {
+        AddressPart part;
+        if (rule.kind == ContactValueRule::Kind::AddressPart) {
+            part.label = m_addressLabels.indexOf(rule.label);
+            if (part.label < 0) {
+                part.label = m_addressLabels.size();
+                m_addressLabels.append(rule.label);
+            }
+            part.field = ContactLookups::addressPartField(rule.part);
+        }
+        m_addressParts.append(part);
+    }
+    m_addresses.resize(m_addressLabels.size());
 }
 
 void ResolvedColumns::gather(const Contact& contact)
 {
-    for (qsizetype i = 0; i < m_rules.size(); ++i)
-        m_values[i] = m_rules[i].valueFor(contact);
+    for (qsizetype l = 0; l < m_addressLabels.size(); ++l)
+        m_addresses[l] = ContactLookups::addressForLabel(contact.addresses, m_addressLabels[l]);
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        const AddressPart& part = m_addressParts[i];
+        if (part.label < 0) {
+            m_values[i] = m_rules[i].valueFor(contact);
+            continue;
+        }
+        const PostalAddress* address = m_addresses[part.label];
+        m_values[i] = address && part.field ? address->*part.field : QString();
+    }
 }
 
 QStringView ResolvedColumns::value(qsizetype column) const

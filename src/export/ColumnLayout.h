@@ -58,7 +58,17 @@ public:
     QStringView value(qsizetype column) const;
 
 private:
+    // A postal address part: its address is looked up once per row for all parts of a label.
+    struct AddressPart
+    {
+        qsizetype label = -1; // in m_addressLabels; -1 for a rule of another kind
+        QString PostalAddress::*field = nullptr;
+    };
+
     QList<ContactValueRule> m_rules; // each distinct rule once
+    QList<AddressPart> m_addressParts; // by rule
+    QList<QStringView> m_addressLabels;
+    QList<const PostalAddress*> m_addresses; // by label, for the contact last gathered
     QList<qsizetype> m_ruleOfColumn; // -1: a column that stays empty
     QList<QString> m_values; // by rule
 };

@@ -9,23 +9,6 @@ bool sameLabel(const QString& entryLabel, QStringView label)
     return QStringView(entryLabel).compare(label, Qt::CaseInsensitive) == 0;
 }
 
-QString addressPart(const PostalAddress& address, QStringView part)
-{
-    if (part == AddressPartCode::City)
-        return address.city;
-    if (part == AddressPartCode::Country)
-        return address.country;
-    if (part == AddressPartCode::CountryCode)
-        return address.countryCode;
-    if (part == AddressPartCode::State)
-        return address.state;
-    if (part == AddressPartCode::StreetAddress)
-        return address.street;
-    if (part == AddressPartCode::Zip)
-        return address.zip;
-    return QString();
-}
-
 } // namespace
 
 QString GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)
@@ -40,12 +23,36 @@ QString GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)
 
 QString GetABAddressDataForLabel(const QList<PostalAddress>& data, QStringView label, QStringView part)
 {
+    const PostalAddress* address = addressForLabel(data, label);
+    QString PostalAddress::*field = addressPartField(part);
+    return address && field ? address->*field : QString();
+}
+
+const PostalAddress* addressForLabel(const QList<PostalAddress>& data, QStringView label)
+{
     // Unlike the multi-value look-up, the last matching address wins.
     for (auto it = data.crbegin(); it != data.crend(); ++it) {
         if (sameLabel(it->label, label))
-            return addressPart(*it, part);
+            return &*it;
     }
-    return QString();
+    return nullptr;
+}
+
+QString PostalAddress::*addressPartField(QStringView part)
+{
+    if (part == AddressPartCode::City)
+        return &PostalAddress::city;
+    if (part == AddressPartCode::Country)
+        return &PostalAddress::country;
+    if (part == AddressPartCode::CountryCode)
+        return &PostalAddress::countryCode;
+    if (part == AddressPartCode::State)
+        return &PostalAddress::state;
+    if (part == AddressPartCode::StreetAddress)
+        return &PostalAddress::street;
+    if (part == AddressPartCode::Zip)
+        return &PostalAddress::zip;
+    return nullptr;
 }
 
 } // namespace ContactLookups
