@@ -65,6 +65,27 @@ const QList<MultiValueKind>& multiValueKinds()
     return kinds;
 }
 
+// The single-value properties of a contact and the field each one is read into and written
+// from, in the order they are written.
+struct SingleValueKind
+{
+    const char* propertyName;
+    QString Contact::*field;
+};
+
+const QList<SingleValueKind>& singleValueKinds()
+{
+    static const QList<SingleValueKind> kinds {
+        { "NICKNAME", &Contact::nickname },
+        { "X-MAIDENNAME", &Contact::maidenName },
+        { "TITLE", &Contact::jobTitle },
+        { "BDAY", &Contact::birthday },
+        { "NOTE", &Contact::note },
+        { "URL", &Contact::homePage },
+    };
+    return kinds;
+}
+
 const QString kAddress = QStringLiteral("ADR");
 const QString kLabel = QStringLiteral("X-ABLABEL");
 const QString kCountryCode = QStringLiteral("X-ABADR");
@@ -257,32 +278,161 @@ QString firstNonEmpty(const QStringList& parts)
     return QString();
 }
 
-Contact contactFromCard(const VCard& card, const QString& fallbackUid)
+// The itemN groups of a card: the X-ABLabel and X-ABADR lines of each, and the groups that
+// hold a modelled value, whose X-ABLabel and X-ABADR lines belong to that value.
+struct CardGroups
 {
-    // The itemN groups that hold a modelled value: their X-ABLabel and X-ABADR lines belong
-    // to that value.
     QHash<QString, GroupHelpers> helpers;
     QSet<QString> valueGroups;
-    for (const VCardProperty& property : card.properties) {
-        if (property.group.isEmpty())
-            continue;
-        const QString group = property.group.toLower();
-        if (property.name == kLabel)
-            helpers[group].label = VCardEscaping::unescape(property.value);
-        else if (property.name == kCountryCode)
-            helpers[group].countryCode = VCardEscaping::unescape(property.value);
-        else if (isModelledMultiValue(property.name))
-            valueGroups.insert(group);
+
+    explicit CardGroups(const VCard& card)
+    {
+        for (const VCardProperty& property : card.properties) {
+            if (property.group.isEmpty())
+                continue;
+            const QString group = property.group.toLower();
+            if (property.name == kLabel)
+                helpers[group].label = VCardEscaping::unescape(property.value);
+            else if (property.name == kCountryCode)
+                helpers[group].countryCode = VCardEscaping::unescape(property.value);
+            else if (isModelledMultiValue(property.name))
+                valueGroups.insert(group);
+        }
     }
 
-    Contact contact;
-    bool haveUid = false, haveName = false, haveOrg = false;
-    QString formattedName;
-    bool haveFormattedName = false;
-    QStringList keptLines;
-    const bool version4 = card.version.startsWith(u'4');
+    /// The helper lines of a value's group (lower case); none for a value without a group.
+    GroupHelpers of(const QString& group) const
+    {
+        return group.isEmpty() ? GroupHelpers() : helpers.value(group);
+    }
+};
 
-    auto takeSingle = [](QString& field, const VCardProperty& property) {
+// A labelled value's label: its group's X-ABLabel line, else what its types say.
+QString labelOf(const VCardProperty& property, const GroupHelpers& helpers, const LabelTable& table)
+{
+    return helpers.label ? unwrappedAppleLabel(*helpers.label) : labelFromTypes(property.types(), table);
+}
+
+PostalAddress addressFrom(const VCardProperty& property, const GroupHelpers& helpers)
+{
+    const QStringList parts = VCardEscaping::splitStructured(property.value);
+    PostalAddress address;
+    address.postOfficeBox = parts.value(0);
+    address.extendedAddress = parts.value(1);
+    address.street = parts.value(2);
+    address.city = parts.value(3);
+    address.state = parts.value(4);
+    address.zip = parts.value(5);
+    address.country = parts.value(6);
+    address.label = labelOf(property, helpers, placeLabels());
+    address.countryCode = helpers.countryCode;
+    return address;
+}
+
+// Reads a contact card property by property. A property the contact models is taken into
+// its field; every other line is kept as it stands, to be written back unchanged.
+class ContactCardReader
+{
+public:
+    explicit ContactCardReader(const VCard& card)
+        : m_card(card)
+        , m_groups(card)
+        , m_version4(card.version.startsWith(u'4'))
+    {
+    }
+
+    Contact read(const QString& fallbackUid)
+    {
+        for (const VCardProperty& property : m_card.properties) {
+            if (property.name == u"FN" && property.group.isEmpty() && !m_haveFormattedName) {
+                // Decided once the names are known.
+                m_formattedName = VCardEscaping::unescape(property.value);
+                m_haveFormattedName = true;
+            } else if (!take(property, property.group.toLower())) {
+                m_keptLines.append(property.keptLine());
+            }
+        }
+        if (m_contact.uid.isEmpty())
+            m_contact.uid = fallbackUid;
+        keepFormattedNameThatSaysMore();
+        m_contact.extraLines = m_keptLines;
+        return m_contact;
+    }
+
+private:
+    // Takes the property into the contact; false when the contact does not model it (or
+    // already holds the one that counts).
+    bool take(const VCardProperty& property, const QString& group)
+    {
+        const QString& name = property.name;
+        if (name == u"UID")
+            return takeUid(property);
+        if (name == u"N")
+            return takeName(property);
+        if (name == u"ORG")
+            return takeOrganisation(property);
+        if (name == kAddress) {
+            m_contact.addresses.append(addressFrom(property, m_groups.of(group)));
+            return true;
+        }
+        if (name == kLabel || name == kCountryCode)
+            return m_groups.valueGroups.contains(group);
+        for (const MultiValueKind& kind : multiValueKinds()) {
+            if (kind.propertyName != name)
+                continue;
+            QString value = VCardEscaping::unescape(property.value);
+            if (m_version4 && name == u"TEL" && value.startsWith(QLatin1String("tel:")))
+                value = value.mid(4);
+            (m_contact.*kind.list).append({ labelOf(property, m_groups.of(group), kind.labels()), value });
+            return true;
+        }
+        for (const SingleValueKind& kind : singleValueKinds()) {
+            if (name == QLatin1String(kind.propertyName))
+                return takeSingle(m_contact.*kind.field, property);
+        }
+        return false;
+    }
+
+    bool takeUid(const VCardProperty& property)
+    {
+        if (m_haveUid)
+            return false;
+        m_contact.uid = VCardEscaping::unescape(property.value);
+        m_haveUid = !m_contact.uid.isEmpty();
+        return m_haveUid;
+    }
+
+    bool takeName(const VCardProperty& property)
+    {
+        if (m_haveName)
+            return false;
+        const QStringList parts = VCardEscaping::splitStructured(property.value);
+        m_contact.lastName = parts.value(0);
+        m_contact.firstName = parts.value(1);
+        m_contact.middleName = parts.value(2);
+        m_contact.title = parts.value(3);
+        m_contact.nameSuffix = parts.value(4);
+        m_haveName = true;
+        return true;
+    }
+
+    bool takeOrganisation(const VCardProperty& property)
+    {
+        if (m_haveOrg)
+            return false;
+        const QStringList parts = VCardEscaping::splitStructured(property.value);
+        if (firstNonEmpty(parts).isEmpty())
+            return false;
+        m_contact.companyName = parts.value(0);
+        m_contact.department = parts.value(1);
+        m_contact.furtherUnits = parts.mid(2);
+        m_haveOrg = true;
+        return true;
+    }
+
+    // The first non-empty value of a single-value property counts; later ones are kept.
+    static bool takeSingle(QString& field, const VCardProperty& property)
+    {
         if (!field.isEmpty())
             return false;
         const QString value = VCardEscaping::unescape(property.value);
@@ -290,111 +440,35 @@ Contact contactFromCard(const VCard& card, const QString& fallbackUid)
             return false;
         field = value;
         return true;
-    };
-
-    struct Single
-    {
-        QString name;
-        QString Contact::*field;
-    };
-    static const QList<Single> singles {
-        { QStringLiteral("NICKNAME"), &Contact::nickname },
-        { QStringLiteral("X-MAIDENNAME"), &Contact::maidenName },
-        { QStringLiteral("TITLE"), &Contact::jobTitle },
-        { QStringLiteral("BDAY"), &Contact::birthday },
-        { QStringLiteral("NOTE"), &Contact::note },
-        { QStringLiteral("URL"), &Contact::homePage },
-    };
-
-    for (const VCardProperty& property : card.properties) {
-        const QString& name = property.name;
-        const QString group = property.group.toLower();
-        bool consumed = false;
-        if (name == u"UID" && !haveUid) {
-            contact.uid = VCardEscaping::unescape(property.value);
-            haveUid = consumed = !contact.uid.isEmpty();
-        } else if (name == u"N" && !haveName) {
-            const QStringList parts = VCardEscaping::splitStructured(property.value);
-            contact.lastName = parts.value(0);
-            contact.firstName = parts.value(1);
-            contact.middleName = parts.value(2);
-            contact.title = parts.value(3);
-            contact.nameSuffix = parts.value(4);
-            haveName = consumed = true;
-        } else if (name == u"FN" && group.isEmpty() && !haveFormattedName) {
-            formattedName = VCardEscaping::unescape(property.value);
-            haveFormattedName = true;
-            continue; // decided once the names are known
-        } else if (name == u"ORG" && !haveOrg) {
-            const QStringList parts = VCardEscaping::splitStructured(property.value);
-            if (!firstNonEmpty(parts).isEmpty()) {
-                contact.companyName = parts.value(0);
-                contact.department = parts.value(1);
-                contact.furtherUnits = parts.mid(2);
-                haveOrg = consumed = true;
-            }
-        } else if (name == kAddress) {
-            const QStringList parts = VCardEscaping::splitStructured(property.value);
-            PostalAddress address;
-            address.postOfficeBox = parts.value(0);
-            address.extendedAddress = parts.value(1);
-            address.street = parts.value(2);
-            address.city = parts.value(3);
-            address.state = parts.value(4);
-            address.zip = parts.value(5);
-            address.country = parts.value(6);
-            const GroupHelpers groupHelpers = group.isEmpty() ? GroupHelpers() : helpers.value(group);
-            address.label = groupHelpers.label ? unwrappedAppleLabel(*groupHelpers.label)
-                                               : labelFromTypes(property.types(), placeLabels());
-            address.countryCode = groupHelpers.countryCode;
-            contact.addresses.append(address);
-            consumed = true;
-        } else if ((name == kLabel || name == kCountryCode) && valueGroups.contains(group)) {
-            consumed = true;
-        } else {
-            for (const MultiValueKind& kind : multiValueKinds()) {
-                if (kind.propertyName != name)
-                    continue;
-                QString value = VCardEscaping::unescape(property.value);
-                if (version4 && name == u"TEL" && value.startsWith(QLatin1String("tel:")))
-                    value = value.mid(4);
-                const GroupHelpers groupHelpers = group.isEmpty() ? GroupHelpers() : helpers.value(group);
-                const QString label = groupHelpers.label ? unwrappedAppleLabel(*groupHelpers.label)
-                                                         : labelFromTypes(property.types(), kind.labels());
-                (contact.*kind.list).append({ label, value });
-                consumed = true;
-                break;
-            }
-            if (!consumed) {
-                for (const Single& single : singles) {
-                    if (single.name == name) {
-                        consumed = takeSingle(contact.*single.field, property);
-                        break;
-                    }
-                }
-            }
-        }
-        if (!consumed)
-            keptLines.append(property.keptLine());
     }
 
-    if (contact.uid.isEmpty())
-        contact.uid = fallbackUid;
     // FN follows from the names when we write the card; one that says more than they do
     // ("Dr. Ann Lee, PhD") is kept as it is, and so is the first of several, which a kept
     // second one would otherwise replace.
-    if (haveFormattedName
-        && (formattedName != CardMapper::formattedName(contact) || keptLinesHold(keptLines, u"FN"))) {
-        for (const VCardProperty& property : card.properties) {
+    void keepFormattedNameThatSaysMore()
+    {
+        if (!m_haveFormattedName
+            || (m_formattedName == CardMapper::formattedName(m_contact) && !keptLinesHold(m_keptLines, u"FN")))
+            return;
+        for (const VCardProperty& property : m_card.properties) {
             if (property.name == u"FN" && property.group.isEmpty()) {
-                keptLines.prepend(property.keptLine());
+                m_keptLines.prepend(property.keptLine());
                 break;
             }
         }
     }
-    contact.extraLines = keptLines;
-    return contact;
-}
+
+    const VCard& m_card;
+    const CardGroups m_groups;
+    const bool m_version4;
+    Contact m_contact;
+    QStringList m_keptLines;
+    QString m_formattedName;
+    bool m_haveFormattedName = false;
+    bool m_haveUid = false;
+    bool m_haveName = false;
+    bool m_haveOrg = false;
+};
 
 ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
 {
@@ -450,7 +524,7 @@ CardMapper::Card CardMapper::fromVCard(const VCard& card, const QString& fallbac
 {
     if (isGroupCard(card))
         return groupFromCard(card, fallbackUid);
-    return contactFromCard(card, fallbackUid);
+    return ContactCardReader(card).read(fallbackUid);
 }
 
 QString CardMapper::formattedName(const Contact& contact)
@@ -482,17 +556,10 @@ QByteArray CardMapper::toVCard(const Contact& contact)
         org += contact.furtherUnits;
         lines.append(QLatin1String("ORG:") + E::joinStructured(org));
     }
-    struct Single
-    {
-        const char* name;
-        const QString& value;
-    };
-    for (const Single& single :
-        { Single { "NICKNAME", contact.nickname }, Single { "X-MAIDENNAME", contact.maidenName },
-            Single { "TITLE", contact.jobTitle }, Single { "BDAY", contact.birthday },
-            Single { "NOTE", contact.note }, Single { "URL", contact.homePage } }) {
-        if (!single.value.isEmpty())
-            lines.append(QLatin1String(single.name) + u':' + E::escape(single.value));
+    for (const SingleValueKind& kind : singleValueKinds()) {
+        const QString& value = contact.*kind.field;
+        if (!value.isEmpty())
+            lines.append(QLatin1String(kind.propertyName) + u':' + E::escape(value));
     }
     for (const MultiValueKind& kind : multiValueKinds()) {
         for (const LabeledValue& value : contact.*kind.list) {
