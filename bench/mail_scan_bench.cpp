@@ -3,8 +3,8 @@
 // recipients each into a temporary folder and scans that. It also times the address splitter
 // on lines full of quotes, to show that its work grows with the line's length only.
 
-#include "import/AddressListSplitter.h"
-#include "import/MailFolderSource.h"
+#include "import/mailfolder/AddressListSplitter.h"
+#include "import/mailfolder/MailFolderSource.h"
 #include "import/TestJobReporter.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "import/DelimitedTextSource.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
-#include "import/MailFolderSource.h"
+#include "import/mailfolder/MailFolderSource.h"
 #include "import/SourceTestOutcome.h"
 #include "import/TestJobReporter.h"
 

@@ -1,6 +1,6 @@
-#include "import/AddressItemParser.h"
-#include "import/AddressListSplitter.h"
-#include "import/EncodedWordDecoder.h"
+#include "import/mailfolder/AddressItemParser.h"
+#include "import/mailfolder/AddressListSplitter.h"
+#include "import/mailfolder/EncodedWordDecoder.h"
 
 #include "MailFolderTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "import/MailHeaderReader.h"
+#include "import/mailfolder/MailHeaderReader.h"
 
 #include "MailFolderTestSupport.h"
 #include "TestFiles.h"

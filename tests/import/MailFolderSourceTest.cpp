@@ -1,5 +1,5 @@
-#include "import/MailFolderSource.h"
-#include "import/MailHeaderReader.h"
+#include "import/mailfolder/MailFolderSource.h"
+#include "import/mailfolder/MailHeaderReader.h"
 
 #include "MailFolderTestSupport.h"
 #include "TestFiles.h"

@@ -1,6 +1,6 @@
-#include "import/AddressItemParser.h"
+#include "import/mailfolder/AddressItemParser.h"
 
-#include "import/EncodedWordDecoder.h"
+#include "import/mailfolder/EncodedWordDecoder.h"
 
 #include <QStringView>
 

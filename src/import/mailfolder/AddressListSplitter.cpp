@@ -1,4 +1,4 @@
-#include "import/AddressListSplitter.h"
+#include "import/mailfolder/AddressListSplitter.h"
 
 #include <QString>
 

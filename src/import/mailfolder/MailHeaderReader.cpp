@@ -1,4 +1,4 @@
-#include "import/MailHeaderReader.h"
+#include "import/mailfolder/MailHeaderReader.h"
 
 #include <QFile>
 #include <QFileInfo>

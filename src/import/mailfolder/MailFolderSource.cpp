@@ -1,9 +1,9 @@
-#include "import/MailFolderSource.h"
+#include "import/mailfolder/MailFolderSource.h"
 
 #include "app/QuTools.h"
-#include "import/AddressItemParser.h"
-#include "import/AddressListSplitter.h"
-#include "import/MailHeaderReader.h"
+#include "import/mailfolder/AddressItemParser.h"
+#include "import/mailfolder/AddressListSplitter.h"
+#include "import/mailfolder/MailHeaderReader.h"
 #include "import/TestJobReporter.h"
 
 #include <QDir>

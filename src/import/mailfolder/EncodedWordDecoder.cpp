@@ -1,4 +1,4 @@
-#include "import/EncodedWordDecoder.h"
+#include "import/mailfolder/EncodedWordDecoder.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/QuStringList.h"
-#include "import/MailScanOptions.h"
+#include "import/mailfolder/MailScanOptions.h"
 #include "import/SourceTestOutcome.h"
 
 #include <QList>
