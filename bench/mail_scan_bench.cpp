@@ -3,9 +3,9 @@
 // recipients each into a temporary folder and scans that. It also times the address splitter
 // on lines full of quotes, to show that its work grows with the line's length only.
 
+#include "import/SourceTestReporter.h"
 #include "import/mailfolder/AddressListSplitter.h"
 #include "import/mailfolder/MailFolderSource.h"
-#include "import/TestJobReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class SilentReporter : public TestJobReporter
+class SilentReporter : public SourceTestReporter
 {
 public:
     void showProgress() override { }

@@ -10,7 +10,7 @@
 
 #include "GeneratedContactFile.h"
 #include "import/DelimitedTextSource.h"
-#include "import/TestJobReporter.h"
+#include "import/SourceTestReporter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,7 +24,7 @@
 #include <cstdio>
 
 namespace {
-class SilentReporter : public TestJobReporter
+class SilentReporter : public SourceTestReporter
 {
 public:
     void showProgress() override { }

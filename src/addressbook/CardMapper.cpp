@@ -338,8 +338,7 @@ public:
         : m_card(card)
         , m_groups(card)
         , m_version4(card.version.startsWith(u'4'))
-    {
-    }
+    { }
 
     Contact read(const QString& fallbackUid)
     {
@@ -448,7 +447,8 @@ private:
     void keepFormattedNameThatSaysMore()
     {
         if (!m_haveFormattedName
-            || (m_formattedName == CardMapper::formattedName(m_contact) && !keptLinesHold(m_keptLines, u"FN")))
+            || (m_formattedName == CardMapper::formattedName(m_contact)
+                && !keptLinesHold(m_keptLines, u"FN")))
             return;
         for (const VCardProperty& property : m_card.properties) {
             if (property.name == u"FN" && property.group.isEmpty()) {

@@ -14,8 +14,10 @@ public:
     void ShowError(const QString& reason, const QString& explanation) override
     {
         SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Reason ") + reason);
-        SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Explanation ") + explanation);
-        SystemLog::write(SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Trace ") + QuTracer::GetTrace());
+        SystemLog::write(
+            SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Explanation ") + explanation);
+        SystemLog::write(
+            SystemLog::ProblemReport, QStringLiteral("Linkwell crashed : Trace ") + QuTracer::GetTrace());
     }
 };
 

@@ -53,11 +53,11 @@ public:
 
     /// Reads a document of either flavour and merges its entries into the dictionary.
     /// On any failure the dictionary is left unchanged and the result says why: a file that
-    /// cannot be opened or is no regular file, text that is not well-formed, too large or too deeply nested, a
-    /// DOCTYPE that declares entities or a reference to an entity it does not declare
-    /// (nothing is ever fetched or expanded), a wrong root or version, or a value that
-    /// cannot be read (an integer outside 32 bits, bad base64, a bad date) or that the writer
-    /// could not write back (a character XML cannot hold, nesting too deep).
+    /// cannot be opened or is no regular file, text that is not well-formed, too large or too deeply nested,
+    /// a DOCTYPE that declares entities or a reference to an entity it does not declare (nothing is ever
+    /// fetched or expanded), a wrong root or version, or a value that cannot be read (an integer outside 32
+    /// bits, bad base64, a bad date) or that the writer could not write back (a character XML cannot hold,
+    /// nesting too deep).
     static Result LoadXML(const XmlDictRef& dictionary, const QString& fileName);
     static Result LoadXML(const XmlDictRef& dictionary, QIODevice* device);
     static Result LoadXML(const XmlDictRef& dictionary, const QByteArray& text);

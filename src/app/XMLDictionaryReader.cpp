@@ -332,7 +332,8 @@ XMLDictionary::Result XMLDictionary::LoadXML(const XmlDictRef& dictionary, const
         Reader().ParseXML(entries, XmlValue(scratch));
         // What could not be written back is refused here, or every later save would fail.
         QByteArray written;
-        if (const Result writable = buildXmlText(scratch, named(entries, QLatin1StringView("dict")), &written);
+        if (const Result writable
+            = buildXmlText(scratch, named(entries, QLatin1StringView("dict")), &written);
             !writable)
             throw ReadFailure { writable.errorString };
         Reader().ParseXML(entries, XmlValue(dictionary));

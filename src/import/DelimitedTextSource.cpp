@@ -1,7 +1,7 @@
 #include "DelimitedTextSource.h"
 
 #include "import/DelimitedTextParser.h"
-#include "import/TestJobReporter.h"
+#include "import/SourceTestReporter.h"
 #include "import/UnicodeSniffer.h"
 #include "platform/TextEncodings.h"
 
@@ -98,7 +98,7 @@ QString otherUnicodeEncoding(const UnicodeSniffer& sniffer, const QString& chose
 class ProgressGuard
 {
 public:
-    explicit ProgressGuard(TestJobReporter& reporter)
+    explicit ProgressGuard(SourceTestReporter& reporter)
         : m_reporter(reporter)
     {
         m_reporter.showProgress();
@@ -115,13 +115,13 @@ public:
     }
 
 private:
-    TestJobReporter& m_reporter;
+    SourceTestReporter& m_reporter;
     bool m_open = true;
 };
 } // namespace
 
 SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
-    const QString& path, const DelimitedTextOptions& options, TestJobReporter& reporter)
+    const QString& path, const DelimitedTextOptions& options, SourceTestReporter& reporter)
 {
     SourceTestOutcome outcome;
     ProgressGuard progress(reporter);

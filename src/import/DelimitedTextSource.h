@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringView>
 
-class TestJobReporter;
+class SourceTestReporter;
 
 /// The test of a delimited text file: reads it whole into records, takes the headings,
 /// warns about results that suggest a wrong encoding or separator, and sums up.
@@ -20,7 +20,7 @@ public:
     /// "Can't read input file." and no records, so the engine keeps nothing stale. The
     /// progress is always closed. Canceled (checked once per line): an outcome marked so.
     static SourceTestOutcome TestInFileUsingSimpleFile(
-        const QString& path, const DelimitedTextOptions& options, TestJobReporter& reporter);
+        const QString& path, const DelimitedTextOptions& options, SourceTestReporter& reporter);
 
     /// The record that starts the text: its first line, and the lines after it that a quoted
     /// value takes in. A blank line is an empty record that is not ticked; null when the

@@ -99,7 +99,8 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     QList<MappedColumn> mapped;
     for (const FieldMapping::Entry& entry : input.mapping.entries())
         mapped.append({ entry.column, ContactDetailWriter::parseKey(entry.key) });
-    const ContactDetailWriter::Key endOfRecord = ContactDetailWriter::parseKey(ContactDetailWriter::endOfRecordKey());
+    const ContactDetailWriter::Key endOfRecord
+        = ContactDetailWriter::parseKey(ContactDetailWriter::endOfRecordKey());
 
     m_reporter.showProgress();
     m_reporter.setProgressMaximum(count);
@@ -108,7 +109,8 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
             Contact contact;
             GatheredAddress address;
             for (const MappedColumn& entry : std::as_const(mapped))
-                ContactDetailWriter::InsertABContactDetail(&contact, records, i, entry.column, entry.key, address);
+                ContactDetailWriter::InsertABContactDetail(
+                    &contact, records, i, entry.column, entry.key, address);
             if (address.address)
                 ContactDetailWriter::InsertABContactDetail(&contact, records, -1, -1, endOfRecord, address);
             contact.note = noteFor(contact.note, input.addNote, timeStamp);

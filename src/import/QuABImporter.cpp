@@ -5,9 +5,9 @@
 #include "import/DelimitedTextSource.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
-#include "import/mailfolder/MailFolderSource.h"
 #include "import/SourceTestOutcome.h"
-#include "import/TestJobReporter.h"
+#include "import/SourceTestReporter.h"
+#include "import/mailfolder/MailFolderSource.h"
 
 #include <QElapsedTimer>
 
@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-class EngineTestReporter : public TestJobReporter
+class EngineTestReporter : public SourceTestReporter
 {
 public:
     EngineTestReporter(QuABImporter& engine, const std::atomic<bool>& canceled)
@@ -188,7 +188,7 @@ namespace {
 /// Reads the chosen source. Nothing comes back for the "act" file, whose test reads nothing,
 /// and when no source is set.
 std::optional<SourceTestOutcome> runSourceTest(const QString& inFile, const QString& actInFile,
-    const QString& mailFolder, const QVariantHash& settings, TestJobReporter& reporter)
+    const QString& mailFolder, const QVariantHash& settings, SourceTestReporter& reporter)
 {
     if (!actInFile.isEmpty())
         return std::nullopt;
@@ -342,7 +342,8 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
     if (job->isTest()) {
         if (job->outcome && !job->outcome->canceled) {
             // The set it replaces is freed off this thread (see RecordSet::share).
-            myDataSamples = RecordSet::share(std::move(job->outcome->records), std::move(job->outcome->header));
+            myDataSamples
+                = RecordSet::share(std::move(job->outcome->records), std::move(job->outcome->header));
             myMessage = job->outcome->summary;
             emit recordsReplaced();
         }

@@ -7,8 +7,7 @@
 
 ExistingGroupList::ExistingGroupList(QComboBox* combo)
     : m_combo(combo)
-{
-}
+{ }
 
 bool ExistingGroupList::refill(const AddressBook& book)
 {

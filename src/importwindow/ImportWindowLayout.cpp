@@ -60,8 +60,8 @@ QString speedText()
 Control single(int no, Kind kind, const char* name, int tab, QRect rect, const QString& text = {},
     int flags = 0, const QString& help = {})
 {
-    return Control { no, kind, QString::fromLatin1(name), ControlRegistry::NoIndex, tab, rect, text, help, flags, {},
-        -1 };
+    return Control { no, kind, QString::fromLatin1(name), ControlRegistry::NoIndex, tab, rect, text, help,
+        flags, {}, -1 };
 }
 
 Control popup(int no, const char* name, int tab, QRect rect, const QString& help = {})

@@ -6,9 +6,8 @@
 #include <QUrl>
 
 QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::Icon icon,
-                                                  const QString& title, const QString& text,
-                                                  QMessageBox::StandardButtons buttons,
-                                                  QMessageBox::StandardButton defaultButton)
+    const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
     // Texts may quote file contents or paths; never let them be read as markup.
@@ -18,14 +17,14 @@ QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString QtUiServices::openFile(QWidget* parent, const QString& caption, const QString& dir,
-                               const QString& filter)
+QString QtUiServices::openFile(
+    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString QtUiServices::saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath,
-                               const QString& filter)
+QString QtUiServices::saveFile(
+    QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }

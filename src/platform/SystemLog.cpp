@@ -4,7 +4,7 @@
 #include <syslog.h>
 
 namespace {
-std::atomic<SystemLog::Sink*> g_sink{nullptr};
+std::atomic<SystemLog::Sink*> g_sink { nullptr };
 
 void writeToSyslog(int priority, const QString& text)
 {

@@ -15,17 +15,19 @@ class UiServices
 public:
     virtual ~UiServices() = default;
 
-    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
-                                                const QString& title, const QString& text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+        const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+        = 0;
 
     /// Returns the chosen file, or an empty string when the user cancelled.
-    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
-                             const QString& filter) = 0;
+    virtual QString openFile(
+        QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+        = 0;
     /// Returns the chosen file, or an empty string when the user cancelled.
-    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath,
-                             const QString& filter) = 0;
+    virtual QString saveFile(
+        QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
+        = 0;
     /// Returns the chosen folder, or an empty string when the user cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
 

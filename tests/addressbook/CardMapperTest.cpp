@@ -234,12 +234,16 @@ TEST(CardMapper, WhatTheReaderAcceptsReadsTheSameOnceWrittenBack)
     };
     const QList<Case> cases {
         { "a line that starts with a byte-order mark",
-            "BEGIN:VCARD\r\nUID:a\r\n\xEF\xBB\xBF" "BEGIN:VCARD\r\nEND:VCARD\r\n" },
-        { "a quoted-printable NUL", "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:a=00b\r\nEND:VCARD\r\n" },
-        { "four organisational units", "BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n" },
+            "BEGIN:VCARD\r\nUID:a\r\n\xEF\xBB\xBF"
+            "BEGIN:VCARD\r\nEND:VCARD\r\n" },
+        { "a quoted-printable NUL",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;QUOTED-PRINTABLE:a=00b\r\nEND:VCARD\r\n" },
+        { "four organisational units",
+            "BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n" },
         { "a vertical tab before a kept group",
             "BEGIN:VCARD\r\nitem2.ADR:;;x\r\nitem2.X-ABLabel:Boat\r\n\x0Bitem1.X-ABADR:de\r\nEND:VCARD\r\n" },
-        { "a group member whose UID is a URN", "BEGIN:VCARD\r\nKIND:group\r\nMEMBER:urn:uuid:urn:\r\nEND:VCARD\r\n" },
+        { "a group member whose UID is a URN",
+            "BEGIN:VCARD\r\nKIND:group\r\nMEMBER:urn:uuid:urn:\r\nEND:VCARD\r\n" },
         { "a kept line that begins with blanks", "BEGIN:VCARD\r\n\r\n  X:\r\nEND:VCARD\r\n" },
         { "a group with an empty name and two N lines",
             "BEGIN:VCARD\r\nKIND:group\r\nFN:\r\nN:a\r\nN:b\r\nEND:VCARD\r\n" },
@@ -257,7 +261,8 @@ TEST(CardMapper, WhatTheReaderAcceptsReadsTheSameOnceWrittenBack)
 
 TEST(CardMapper, OrganisationUnitsAfterTheDepartmentAreKept)
 {
-    const Contact contact = readContact("BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n");
+    const Contact contact
+        = readContact("BEGIN:VCARD\r\nORG:Acme;R&D;Tools Team;Night Shift\r\nEND:VCARD\r\n");
     EXPECT_EQ(contact.companyName, QStringLiteral("Acme"));
     EXPECT_EQ(contact.department, QStringLiteral("R&D"));
     EXPECT_TRUE(CardMapper::toVCard(contact).contains("\r\nORG:Acme;R&D;Tools Team;Night Shift\r\n"));
@@ -274,7 +279,8 @@ TEST(CardMapper, TheFirstOfSeveralFullNamesStaysTheDisplayName)
         EXPECT_EQ(written.count("\r\nFN:"), 2) << written.toStdString();
     }
     // One that belongs to an item group is no display name.
-    const QByteArray grouped = CardMapper::toVCard(readContact("BEGIN:VCARD\r\nN:;A\r\nitem1.FN:B\r\nEND:VCARD\r\n"));
+    const QByteArray grouped
+        = CardMapper::toVCard(readContact("BEGIN:VCARD\r\nN:;A\r\nitem1.FN:B\r\nEND:VCARD\r\n"));
     EXPECT_TRUE(grouped.contains("\r\nFN:A\r\n")) << grouped.toStdString();
     EXPECT_TRUE(grouped.contains("\r\nitem1.FN:B\r\n")) << grouped.toStdString();
 }

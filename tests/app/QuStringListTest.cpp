@@ -29,16 +29,16 @@ TEST(QuStringList, AppendAllTicksOnlyWhenSomethingCame)
     QuStringList list;
     list.AppendAll({});
     EXPECT_FALSE(list.IsSelected());
-    list.AppendAll({QStringLiteral("a"), QString()});
+    list.AppendAll({ QStringLiteral("a"), QString() });
     list.SetSelected(false);
-    list.AppendAll({QStringLiteral("c")});
+    list.AppendAll({ QStringLiteral("c") });
     EXPECT_TRUE(list.IsSelected());
-    EXPECT_EQ(list.items(), QStringList({QStringLiteral("a"), QString(), QStringLiteral("c")}));
+    EXPECT_EQ(list.items(), QStringList({ QStringLiteral("a"), QString(), QStringLiteral("c") }));
 }
 
 TEST(QuStringList, SetItemAndConstructorLeaveTheTickAlone)
 {
-    for (bool selected : {false, true}) {
+    for (bool selected : { false, true }) {
         SCOPED_TRACE(selected);
         QuStringList list;
         list.Append(QStringLiteral("a"));
@@ -56,7 +56,7 @@ TEST(QuStringList, IndexesOutsideTheItemsAreRefused)
 {
     QuStringList list;
     list.Append(QStringLiteral("only"));
-    for (int index : {-1, 1}) {
+    for (int index : { -1, 1 }) {
         SCOPED_TRACE(index);
         EXPECT_THROW(list.Item(index), std::out_of_range);
         EXPECT_THROW(list.SetItem(index, QStringLiteral("x")), std::out_of_range);

@@ -96,9 +96,9 @@ TEST_F(Shell, EnablesOnlyTheCommandsThisBuildCanCarryOut)
 {
     const QStringList enabled { "FileNewImport", "FileQuit", "EditUndo", "EditCut", "EditCopy", "EditPaste",
         "EditClear", "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics",
-        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion",
-        "NewExportAsCSV", "NewExportAcCSVforPlaxo", "NewExportForWEB", "NewExportAsCSVforGMX",
-        "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
+        "FileNewExport", "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed",
+        "AppleCheckVersion", "NewExportAsCSV", "NewExportAcCSVforPlaxo", "NewExportForWEB",
+        "NewExportAsCSVforGMX", "NewExportAsTSVforYahooMail", "NewExportAsExcelFile" };
     const QStringList disabled { "FileNewImportfromDB" };
     for (const QString& name : enabled) {
         SCOPED_TRACE(name.toStdString());

@@ -161,7 +161,8 @@ TEST(XMLDictionaryReader, RefusesBadInputAndLeavesTheTargetUnchanged)
     deeperThanWritten += "</dict></plist>";
     // Little-endian UTF-16 with a high surrogate and no low one after it.
     QByteArray loneSurrogate;
-    for (const char16_t unit : u"\uFEFF<plist version=\"1.0\"><dict><key>k</key><string>\xD800</string></dict></plist>") {
+    for (const char16_t unit :
+        u"\uFEFF<plist version=\"1.0\"><dict><key>k</key><string>\xD800</string></dict></plist>") {
         if (unit != 0) {
             loneSurrogate.append(char(unit & 0xFF));
             loneSurrogate.append(char(unit >> 8));
@@ -197,7 +198,8 @@ TEST(XMLDictionaryReader, RefusesBadInputAndLeavesTheTargetUnchanged)
         { "bad date", plist("<key>k</key><date>yesterday</date>") },
         { "bad colour", plist("<key>k</key><color>#GG0000</color>") },
         // What the writer could never write back.
-        { "NUL in an attribute name", plist(QByteArray("<key>k</key><string><a b") + '\0' + "c=\"1\"/></string>") },
+        { "NUL in an attribute name",
+            plist(QByteArray("<key>k</key><string><a b") + '\0' + "c=\"1\"/></string>") },
         { "lone surrogate in a UTF-16 document", loneSurrogate },
         { "nesting deeper than the writer writes", deeperThanWritten },
     };

@@ -70,7 +70,8 @@ TEST(XMLDictionaryWriter, WritesBothFlavoursInTheirExactLayout)
     } cases[] = { { true, "sample.plist" }, { false, "sample.xmldict" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
-        EXPECT_TRUE(sameBytes(exported(sampleDictionary(), c.propertyList), readTestFile(dataPath(c.golden))));
+        EXPECT_TRUE(
+            sameBytes(exported(sampleDictionary(), c.propertyList), readTestFile(dataPath(c.golden))));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ExcelTestSupport.h"
 #include "RecordingExportProgress.h"
 
-#include "export/QuABExcelExporter.h"
 #include "TestFiles.h"
+#include "export/QuABExcelExporter.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "app/ProblemReporter.h"
 #include "app/XMLDictionary.h"
 #include "app/XmlDict.h"
+#include "import/DelimitedTextParser.h"
 #include "import/mailfolder/AddressItemParser.h"
 #include "import/mailfolder/AddressListSplitter.h"
-#include "import/DelimitedTextParser.h"
 #include "import/mailfolder/EncodedWordDecoder.h"
 #include "import/mailfolder/MailHeaderReader.h"
 #include "platform/TextEncodings.h"
@@ -30,7 +30,9 @@ QList<QStringList> contentsOf(const QList<QuStringListRef>& records)
 {
     QList<QStringList> contents;
     for (const QuStringListRef& record : records)
-        contents.append(record ? record->items() << (record->IsSelected() ? QStringLiteral("+") : QStringLiteral("-")) : QStringList());
+        contents.append(record
+                ? record->items() << (record->IsSelected() ? QStringLiteral("+") : QStringLiteral("-"))
+                : QStringList());
     return contents;
 }
 
@@ -104,14 +106,18 @@ Failure textDecoderChunks(QByteArrayView input)
     chunked.finish(chunkedText);
 
     if (wholeText != chunkedText)
-        return QStringLiteral("%1 in chunks of %2 decodes differently: %3").arg(encoding).arg(chunk).arg(hexOf(bytes));
+        return QStringLiteral("%1 in chunks of %2 decodes differently: %3")
+            .arg(encoding)
+            .arg(chunk)
+            .arg(hexOf(bytes));
     if (whole.hasError() != chunked.hasError())
         return QStringLiteral("%1 in chunks of %2 sets the error flag differently").arg(encoding).arg(chunk);
     for (QChar c : wholeText) {
         if (c.isSurrogate() && !whole.hasError()) {
             // Pairs are fine; a text with a lone surrogate must have said so.
             for (qsizetype i = 0; i < wholeText.size(); ++i) {
-                if (wholeText[i].isHighSurrogate() && i + 1 < wholeText.size() && wholeText[i + 1].isLowSurrogate())
+                if (wholeText[i].isHighSurrogate() && i + 1 < wholeText.size()
+                    && wholeText[i + 1].isLowSurrogate())
                     ++i;
                 else if (wholeText[i].isSurrogate())
                     return QStringLiteral("%1 lets a lone surrogate through without an error").arg(encoding);
@@ -135,7 +141,8 @@ Failure mailHeader(QByteArrayView input)
         const QStringList items = AddressListSplitter::split(QStringView(line).sliced(colon + 1));
         for (const QString& item : items) {
             const AddressItemParser::Parts parts = AddressItemParser::parse(item.trimmed());
-            for (const QString* part : { &parts.firstName, &parts.lastName, &parts.fullName, &parts.address }) {
+            for (const QString* part :
+                { &parts.firstName, &parts.lastName, &parts.fullName, &parts.address }) {
                 if (part->size() > AddressItemParser::kMaxPartLength)
                     return QStringLiteral("a part of %1 characters passes the cap").arg(part->size());
             }
@@ -157,7 +164,8 @@ Failure vCardRoundTrip(QByteArrayView input)
     QString reason;
     const std::optional<VCard> again = VCardReader::read(written, &reason);
     if (!again)
-        return QStringLiteral("the written card is refused (%1):\n%2").arg(reason, QString::fromUtf8(written));
+        return QStringLiteral("the written card is refused (%1):\n%2")
+            .arg(reason, QString::fromUtf8(written));
     if (CardMapper::fromVCard(*again, uid) != first)
         return QStringLiteral("the written card reads as another:\n%1").arg(QString::fromUtf8(written));
     return std::nullopt;
@@ -170,7 +178,8 @@ Failure xmlDictionaryRoundTrip(QByteArrayView input)
     if (!XMLDictionary::LoadXML(loaded, input.toByteArray()))
         return std::nullopt;
     QByteArray propertyList;
-    if (const XMLDictionary::Result written = XMLDictionary::ExportXMLString(loaded, true, &propertyList); !written)
+    if (const XMLDictionary::Result written = XMLDictionary::ExportXMLString(loaded, true, &propertyList);
+        !written)
         return QStringLiteral("the property list cannot be written: %1").arg(written.errorString);
     QByteArray text;
     if (const XMLDictionary::Result written = XMLDictionary::ExportXMLString(loaded, false, &text); !written)

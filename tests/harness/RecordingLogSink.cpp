@@ -2,8 +2,7 @@
 
 RecordingLogSink::RecordingLogSink()
     : m_previous(SystemLog::setSink(this))
-{
-}
+{ }
 
 RecordingLogSink::~RecordingLogSink()
 {
@@ -13,7 +12,7 @@ RecordingLogSink::~RecordingLogSink()
 void RecordingLogSink::write(int level, const QString& text)
 {
     QMutexLocker lock(&m_mutex);
-    m_lines.append({level, text});
+    m_lines.append({ level, text });
 }
 
 QList<RecordingLogSink::Line> RecordingLogSink::lines() const

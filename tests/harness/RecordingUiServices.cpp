@@ -2,8 +2,7 @@
 
 RecordingUiServices::RecordingUiServices()
     : m_previous(UiServices::setInstance(this))
-{
-}
+{ }
 
 RecordingUiServices::~RecordingUiServices()
 {
@@ -11,11 +10,10 @@ RecordingUiServices::~RecordingUiServices()
 }
 
 QMessageBox::StandardButton RecordingUiServices::message(QWidget*, QMessageBox::Icon icon,
-                                                         const QString& title, const QString& text,
-                                                         QMessageBox::StandardButtons buttons,
-                                                         QMessageBox::StandardButton defaultButton)
+    const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
 {
-    messages.append({icon, title, text});
+    messages.append({ icon, title, text });
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (defaultButton != QMessageBox::NoButton)
@@ -28,23 +26,23 @@ QString RecordingUiServices::nextFile()
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString RecordingUiServices::openFile(QWidget*, const QString& caption, const QString& dir,
-                                      const QString& filter)
+QString RecordingUiServices::openFile(
+    QWidget*, const QString& caption, const QString& dir, const QString& filter)
 {
-    dialogs.append({QStringLiteral("open"), caption, dir, filter});
+    dialogs.append({ QStringLiteral("open"), caption, dir, filter });
     return nextFile();
 }
 
-QString RecordingUiServices::saveFile(QWidget*, const QString& caption, const QString& suggestedPath,
-                                      const QString& filter)
+QString RecordingUiServices::saveFile(
+    QWidget*, const QString& caption, const QString& suggestedPath, const QString& filter)
 {
-    dialogs.append({QStringLiteral("save"), caption, suggestedPath, filter});
+    dialogs.append({ QStringLiteral("save"), caption, suggestedPath, filter });
     return nextFile();
 }
 
 QString RecordingUiServices::chooseFolder(QWidget*, const QString& caption, const QString& dir)
 {
-    dialogs.append({QStringLiteral("folder"), caption, dir, QString()});
+    dialogs.append({ QStringLiteral("folder"), caption, dir, QString() });
     return nextFile();
 }
 

@@ -35,9 +35,9 @@ bool writeTestFile(const QString& path, const QByteArray& bytes)
         return bytes.mid(std::max<qsizetype>(0, offset - 16), 40).toHex(' ').toStdString();
     };
     return ::testing::AssertionFailure()
-        << "first difference at byte offset " << offset << ", line " << before.count('\n') + 1
-        << " (actual " << actual.size() << " bytes, expected " << expected.size() << ")"
+        << "first difference at byte offset " << offset << ", line " << before.count('\n') + 1 << " (actual "
+        << actual.size() << " bytes, expected " << expected.size() << ")"
         << "\n  actual line:   \"" << lineOf(actual) << "\"\n  expected line: \"" << lineOf(expected)
-        << "\"\n  actual bytes near it:   " << around(actual) << "\n  expected bytes near it: "
-        << around(expected);
+        << "\"\n  actual bytes near it:   " << around(actual)
+        << "\n  expected bytes near it: " << around(expected);
 }

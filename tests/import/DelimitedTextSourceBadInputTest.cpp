@@ -1,6 +1,6 @@
 #include "import/DelimitedTextSource.h"
 
-#include "RecordingTestReporter.h"
+#include "RecordingSourceTestReporter.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -63,10 +63,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    RecordingTestReporter reporter;
+    RecordingSourceTestReporter reporter;
 };
 
-QString firstMessage(const RecordingTestReporter& reporter)
+QString firstMessage(const RecordingSourceTestReporter& reporter)
 {
     return reporter.messages.value(0);
 }
@@ -84,7 +84,7 @@ TEST_F(BadInput, BinaryFilesGiveTruthfulSummaries)
             for (int enclosure : { 0, 1 }) {
                 SCOPED_TRACE(std::string(encoding) + " enclosure " + std::to_string(enclosure) + " zeros "
                     + std::to_string(zeros));
-                reporter = RecordingTestReporter();
+                reporter = RecordingSourceTestReporter();
                 write(zeros ? bytes : withoutZeros, {}, 0);
                 const SourceTestOutcome outcome = test(options(enclosure, encoding));
                 const bool utf16 = QByteArrayView(encoding) == "UTF-16";
@@ -188,7 +188,7 @@ TEST_F(BadInput, AFileThatShrinksOrGrowsWhileItIsRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reporter = RecordingTestReporter();
+        reporter = RecordingSourceTestReporter();
         QByteArray bytes;
         for (qint64 i = 0; i < lines; ++i)
             bytes += line;

@@ -1,6 +1,6 @@
 #include "import/DelimitedTextSource.h"
 
-#include "RecordingTestReporter.h"
+#include "RecordingSourceTestReporter.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -175,7 +175,7 @@ TEST(DelimitedTextSource, ReadsAQuotedExportWithHeadings)
                              "Anna,,\"Line one\r\nline two\",anna@example.org\r\n"
                              "Bob,B&B,,\r\n";
     const QString path = file.write(bytes);
-    RecordingTestReporter reporter;
+    RecordingSourceTestReporter reporter;
     const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(
         path, options(Options::Comma, Options::DoubleQuotes, false, true, "windows-1252"), reporter);
 
@@ -203,7 +203,7 @@ TEST(DelimitedTextSource, EveryLineEndEndsALineAndBlankLinesStay)
 {
     TextFile file;
     const QString path = file.write("a,1\rb,2\nc,3\r\n\r\nd,4\n");
-    RecordingTestReporter reporter;
+    RecordingSourceTestReporter reporter;
     const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(
         path, options(Options::Comma, Options::NoEnclosure), reporter);
     ASSERT_EQ(outcome.records.size(), 5);
@@ -237,7 +237,7 @@ TEST(DelimitedTextSource, WarnsAboutOneLineOrOneFieldButKeepsTheRecords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextFile file;
-        RecordingTestReporter reporter;
+        RecordingSourceTestReporter reporter;
         const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(file.write(c.bytes),
             options(Options::Comma, Options::NoEnclosure, false, c.headerSkip), reporter);
         ASSERT_EQ(reporter.messages.size(), 1);
@@ -273,7 +273,7 @@ TEST(DelimitedTextSource, AFileThatCantBeReadGivesNoRecords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordingTestReporter reporter;
+        RecordingSourceTestReporter reporter;
         const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(
             c.path, options(Options::Comma, Options::NoEnclosure, false, false, c.encoding), reporter);
         EXPECT_EQ(reporter.messages, QStringList(QString::fromLatin1(c.message)));
@@ -292,7 +292,7 @@ TEST(DelimitedTextSource, StopsWhenCanceledAndClosesTheProgress)
     QByteArray bytes;
     for (int i = 0; i < 1000; ++i)
         bytes += "a,b\n";
-    RecordingTestReporter reporter;
+    RecordingSourceTestReporter reporter;
     reporter.cancelAfterChecks = 10;
     const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(
         file.write(bytes), options(Options::Comma, Options::NoEnclosure), reporter);
@@ -306,7 +306,7 @@ TEST(DelimitedTextSource, StopsWhenCanceledAndClosesTheProgress)
 TEST(DelimitedTextSource, InvalidBytesAreReplacedAndReported)
 {
     TextFile file;
-    RecordingTestReporter reporter;
+    RecordingSourceTestReporter reporter;
     const SourceTestOutcome outcome = DelimitedTextSource::TestInFileUsingSimpleFile(
         file.write("M\xfcller,Jens\nAnna,Berg\n"), options(Options::Comma, Options::NoEnclosure), reporter);
     ASSERT_EQ(outcome.records.size(), 2);
@@ -350,7 +350,7 @@ TEST(DelimitedTextSource, TextOfAnotherUnicodeEncodingIsNamedInsteadOfReadSilent
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextFile file;
-        RecordingTestReporter reporter;
+        RecordingSourceTestReporter reporter;
         DelimitedTextSource::TestInFileUsingSimpleFile(file.write(c.bytes),
             options(Options::Comma, Options::NoEnclosure, false, false, c.encoding), reporter);
         if (!c.named) {

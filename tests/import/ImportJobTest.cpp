@@ -380,16 +380,16 @@ TEST_F(ImportJobTest, ControlCharactersAreLeftOutSoTheContactSurvivesAReopen)
     EXPECT_EQ(result.created, 1);
     EXPECT_EQ(result.droppedCharacters, 4);
     EXPECT_EQ(reporter.messages,
-        QStringList { QStringLiteral(
-            "4 control characters were left out of the imported values: the address book can't store them.") });
+        QStringList { QStringLiteral("4 control characters were left out of the imported values: the address "
+                                     "book can't store them.") });
 
     AddressBook reopened(dir.filePath(QStringLiteral("ab")));
-    EXPECT_TRUE(reopened.loadProblems().isEmpty())
-        << reopened.loadProblems().value(0).reason.toStdString();
+    EXPECT_TRUE(reopened.loadProblems().isEmpty()) << reopened.loadProblems().value(0).reason.toStdString();
     const QList<Contact> contacts = reopened.contacts();
     ASSERT_EQ(contacts.size(), 1);
     EXPECT_EQ(contacts[0].firstName, QStringLiteral("Ann"));
     EXPECT_EQ(contacts[0].lastName, QStringLiteral("Doe\x7F"));
     EXPECT_EQ(contacts[0].note, QStringLiteral("a\tb\nc"));
-    EXPECT_EQ(contacts[0].emails, (QList<LabeledValue> { { QStringLiteral("Work"), QStringLiteral("555") } }));
+    EXPECT_EQ(
+        contacts[0].emails, (QList<LabeledValue> { { QStringLiteral("Work"), QStringLiteral("555") } }));
 }

@@ -149,7 +149,8 @@ TEST(AddressItemParser, CapsNameAndAddressLength)
 
     const QString hugeName = QString(100000, u'n');
     for (const QString& item : { QStringLiteral("\"%1\" <a@example.org>").arg(hugeName),
-             QStringLiteral("%1 <a@example.org>").arg(hugeName), QStringLiteral("a@example.org (%1)").arg(hugeName),
+             QStringLiteral("%1 <a@example.org>").arg(hugeName),
+             QStringLiteral("a@example.org (%1)").arg(hugeName),
              QStringLiteral("%1@example.org").arg(hugeName) }) {
         SCOPED_TRACE(item.left(30).toStdString());
         const auto parts = AddressItemParser::parse(item);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/QuStringList.h"
-#include "import/TestJobReporter.h"
+#include "import/SourceTestReporter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,7 +19,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 /// Records what a source test reports; can answer "canceled" from the n-th check on.
-class RecordingReporter : public TestJobReporter
+class RecordingReporter : public SourceTestReporter
 {
 public:
     void showProgress() override { calls.append(QStringLiteral("show")); }

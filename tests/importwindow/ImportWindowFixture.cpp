@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTest>
 #include <QDir>
+#include <QTest>
 
 void ImportWindowFixture::SetUp()
 {

@@ -22,9 +22,7 @@ namespace {
 
 QString describe(const Control& c)
 {
-    return c.index == ControlRegistry::NoIndex
-        ? c.name
-        : QStringLiteral("%1(%2)").arg(c.name).arg(c.index);
+    return c.index == ControlRegistry::NoIndex ? c.name : QStringLiteral("%1(%2)").arg(c.name).arg(c.index);
 }
 
 } // namespace

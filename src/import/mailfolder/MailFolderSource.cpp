@@ -1,10 +1,10 @@
 #include "import/mailfolder/MailFolderSource.h"
 
 #include "app/QuTools.h"
+#include "import/SourceTestReporter.h"
 #include "import/mailfolder/AddressItemParser.h"
 #include "import/mailfolder/AddressListSplitter.h"
 #include "import/mailfolder/MailHeaderReader.h"
-#include "import/TestJobReporter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ QuStringListRef MailFolderSource::headings()
 }
 
 SourceTestOutcome MailFolderSource::TestInFileUsingTigerMailbox(
-    const QString& folder, TestJobReporter& reporter)
+    const QString& folder, SourceTestReporter& reporter)
 {
     SourceTestOutcome outcome;
     outcome.summary = QStringLiteral("-");
@@ -206,7 +206,7 @@ void MailFolderSource::ParseEmailsFromLineOfELMXFile(const QString& line)
 }
 
 SourceTestOutcome TestInFileUsingTigerMailbox(
-    const QString& folder, const MailScanOptions& options, TestJobReporter& reporter)
+    const QString& folder, const MailScanOptions& options, SourceTestReporter& reporter)
 {
     MailFolderSource source(options);
     return source.TestInFileUsingTigerMailbox(folder, reporter);

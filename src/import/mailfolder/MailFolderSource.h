@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/QuStringList.h"
-#include "import/mailfolder/MailScanOptions.h"
 #include "import/SourceTestOutcome.h"
+#include "import/mailfolder/MailScanOptions.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
 class QFileInfo;
-class TestJobReporter;
+class SourceTestReporter;
 
 /// Turns a folder of mail messages (one message per ".emlx" file) into address records:
 /// every distinct address item of the address headers that the options select becomes one
@@ -33,9 +33,9 @@ public:
     virtual ~MailFolderSource() = default;
 
     /// Scans the folder on the calling (worker) thread, reporting progress and errors through
-    /// the reporter and checking its cancel flag once per file and once per address item. A path that is not a folder
-    /// gives no records, so records of an earlier source can't be imported by mistake.
-    SourceTestOutcome TestInFileUsingTigerMailbox(const QString& folder, TestJobReporter& reporter);
+    /// the reporter and checking its cancel flag once per file and once per address item. A path that is not
+    /// a folder gives no records, so records of an earlier source can't be imported by mistake.
+    SourceTestOutcome TestInFileUsingTigerMailbox(const QString& folder, SourceTestReporter& reporter);
 
     /// Reads the header block of one folder entry and hands each selected header on.
     virtual FileResult ParseOneELMXFile(const QFileInfo& entry);
@@ -54,7 +54,7 @@ private:
 
     MailScanOptions m_options;
     // The scan's reporter, so that a header of many items can be stopped in the middle.
-    const TestJobReporter* m_reporter = nullptr;
+    const SourceTestReporter* m_reporter = nullptr;
     bool m_canceled = false;
     QSet<QString> m_seenItems;
     QList<QuStringListRef> m_records;
@@ -62,4 +62,4 @@ private:
 
 /// The mail folder test job: scans the folder with the given options.
 SourceTestOutcome TestInFileUsingTigerMailbox(
-    const QString& folder, const MailScanOptions& options, TestJobReporter& reporter);
+    const QString& folder, const MailScanOptions& options, SourceTestReporter& reporter);

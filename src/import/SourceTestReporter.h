@@ -8,10 +8,10 @@
 /// (the test progress window, message boxes), so a test never touches a widget.
 /// Calls mirror the test progress window: show, setMaximum once with the total,
 /// setValue as items are read, close.
-class TestJobReporter
+class SourceTestReporter
 {
 public:
-    virtual ~TestJobReporter() = default;
+    virtual ~SourceTestReporter() = default;
 
     virtual void showProgress() = 0;
     virtual void setProgressMaximum(qint64 maximum) = 0;

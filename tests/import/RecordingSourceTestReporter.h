@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/TestJobReporter.h"
+#include "import/SourceTestReporter.h"
 
 #include <QStringList>
 
@@ -8,7 +8,7 @@
 
 /// Records what a source test reports; cancels after a given number of progress values
 /// and runs a hook on each, so a test can change the file while it is read.
-class RecordingTestReporter : public TestJobReporter
+class RecordingSourceTestReporter : public SourceTestReporter
 {
 public:
     void showProgress() override { ++shown; }
