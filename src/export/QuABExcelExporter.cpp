@@ -3,6 +3,7 @@
 #include "export/ContactLookups.h"
 #include "export/ExcelColumnLayout.h"
 #include "export/ExcelWriter.h"
+#include "export/ExportProgressDriver.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
 
@@ -15,20 +16,9 @@
 
 namespace {
 
-constexpr int CancelCheckInterval = 30;
 constexpr int FontHeight = 14;
 
 const QString FailureText = QStringLiteral("Failed to create EXCEL file.");
-
-/// Every 30 contacts: reports the count done and asks whether the user cancelled.
-bool canceledAt(qsizetype index, ExportProgressProtocol& progress)
-{
-    if (index % CancelCheckInterval != 0)
-        return false;
-    progress.SetValue(int(index));
-    progress.SetSucessCount(int(index));
-    return progress.IsCanceled();
-}
 
 } // namespace
 
@@ -102,10 +92,7 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
 {
     Outcome outcome = Outcome::Completed;
     try {
-        progress.Show();
-        progress.SetMaximum(int(contacts.size()));
-        progress.SetValue(0);
-        progress.SetSucessCount(0);
+        ExportProgressDriver::start(progress, contacts.size());
 
         myExcelWriter = std::make_unique<ExcelWriter>();
         ExcelWriter& writer = *myExcelWriter;
@@ -129,7 +116,7 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
                 ExcelWriter::xlsNormal, 0, 1, int(j + 1), fieldNames[j]);
         }
         for (qsizetype i = 0; i < rows.rowCount; ++i) {
-            if (canceledAt(i, progress)) {
+            if (ExportProgressDriver::canceledAt(progress, i)) {
                 canceled = true;
                 break;
             }
@@ -175,7 +162,7 @@ QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(const QList<Conta
     rows.columnCount = rules.size();
     rows.cells.reserve(contacts.size() * rules.size());
     for (qsizetype i = 0; i < contacts.size(); ++i) {
-        if (canceledAt(i, progress)) {
+        if (ExportProgressDriver::canceledAt(progress, i)) {
             canceled = true;
             break;
         }

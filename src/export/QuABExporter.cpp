@@ -2,6 +2,7 @@
 
 #include "export/ColumnLayout.h"
 #include "export/ContactLookups.h"
+#include "export/ExportProgressDriver.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
 #include "export/TextExportFormat.h"
@@ -13,27 +14,6 @@
 #include <optional>
 
 namespace {
-
-// The progress bar and the cancel flag are looked at once per this many contacts.
-constexpr int CheckInterval = 30;
-
-void startProgress(ExportProgressProtocol& progress, qsizetype contactCount)
-{
-    progress.Show();
-    progress.SetMaximum(int(contactCount));
-    progress.SetValue(0);
-    progress.SetSucessCount(0);
-}
-
-/// Reports progress at every CheckInterval-th index; true when the user has cancelled.
-bool checkpoint(ExportProgressProtocol& progress, qsizetype index)
-{
-    if (index % CheckInterval != 0)
-        return false;
-    progress.SetValue(int(index));
-    progress.SetSucessCount(int(index));
-    return progress.IsCanceled();
-}
 
 bool writeAll(QIODevice& device, const QByteArray& bytes)
 {
@@ -51,7 +31,7 @@ ExportResult writeError(QIODevice& device)
 ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, const QString& fileName,
     ExportEncoding encoding, ExportProgressProtocol& progress) const
 {
-    startProgress(progress, contacts.size());
+    ExportProgressDriver::start(progress, contacts.size());
 
     // A temporary file renamed over the target at the end: a failed export leaves an
     // existing file as it was.
@@ -82,7 +62,7 @@ ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, const QStrin
 ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, QIODevice* device,
     ExportEncoding encoding, ExportProgressProtocol& progress) const
 {
-    startProgress(progress, contacts.size());
+    ExportProgressDriver::start(progress, contacts.size());
     if (!device || !device->isWritable()) {
         progress.Close();
         return ExportResult::failed(QStringLiteral("The export file is not open for writing."));
@@ -112,7 +92,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     QList<qsizetype> replacedRows;
     QString line;
     for (qsizetype i = 0; i < contacts.size(); ++i) {
-        if (checkpoint(progress, i)) {
+        if (ExportProgressDriver::canceledAt(progress, i)) {
             canceled = true;
             break;
         }
@@ -136,7 +116,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
         // The line end goes out before the check, so a cancel here leaves it as the last bytes.
         if (!writeAll(device, lineEnd))
             return writeError(device);
-        if (checkpoint(progress, written)) {
+        if (ExportProgressDriver::canceledAt(progress, written)) {
             canceled = true;
             break;
         }
