@@ -21,8 +21,9 @@ public:
         for (int i = 0; i < count; ++i) {
             auto row = QuStringListRef::create();
             const QString n = QString::number(i);
-            const QString mail = i % 10 == 0 && !distinct ? QStringLiteral("existing%1@example.org").arg(i % 1000)
-                                             : QStringLiteral("person%1@example.org").arg(n);
+            const QString mail = i % 10 == 0 && !distinct
+                ? QStringLiteral("existing%1@example.org").arg(i % 1000)
+                : QStringLiteral("person%1@example.org").arg(n);
             const QStringList fields { QStringLiteral("First") + n, QStringLiteral("Last") + n,
                 QStringLiteral("M"), QStringLiteral("Nick") + n, QStringLiteral("Dr."),
                 QStringLiteral("Company, Inc. ") + n, QStringLiteral("Sales"), QStringLiteral("Manager"),

@@ -27,8 +27,9 @@ Contact generatedContact(int i)
     c.companyName = QStringLiteral("Company %1").arg(i % 977);
     c.jobTitle = QStringLiteral("Engineer");
     c.note = QStringLiteral("Imported from a test file.\n___\n2007-03-05 14:07:09: Added by Contaflux.");
-    c.phones = { { QStringLiteral("Work"), QStringLiteral("+1 555 01%1").arg(i % 100, 2, 10, QLatin1Char('0')) },
-        { QStringLiteral("Mobile"), QStringLiteral("+1 555 %1").arg(i, 7, 10, QLatin1Char('0')) } };
+    c.phones
+        = { { QStringLiteral("Work"), QStringLiteral("+1 555 01%1").arg(i % 100, 2, 10, QLatin1Char('0')) },
+              { QStringLiteral("Mobile"), QStringLiteral("+1 555 %1").arg(i, 7, 10, QLatin1Char('0')) } };
     c.emails = { { QStringLiteral("Work"), QStringLiteral("first%1@example.com").arg(i) } };
     PostalAddress address;
     address.label = QStringLiteral("Home");
@@ -90,7 +91,8 @@ int main(int argc, char** argv)
     QTemporaryDir work;
 
     // 1. Open 10,000 contacts.
-    QString openFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : work.path() + QStringLiteral("/ten-thousand");
+    QString openFolder
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : work.path() + QStringLiteral("/ten-thousand");
     if (argc <= 1) {
         double ignored = 0;
         if (!fillAndSave(openFolder, 10000, &ignored))
@@ -103,8 +105,9 @@ int main(int argc, char** argv)
         const double taken = seconds(timer);
         int files = 0;
         const qint64 bytes = folderBytes(openFolder, &files);
-        std::printf("open: %d contacts, %d groups, %d files, %lld bytes, %d problems: %.3f s\n", book.contactCount(),
-            int(book.groups().size()), files, bytes, int(book.loadProblems().size()), taken);
+        std::printf("open: %d contacts, %d groups, %d files, %lld bytes, %d problems: %.3f s\n",
+            book.contactCount(), int(book.groups().size()), files, bytes, int(book.loadProblems().size()),
+            taken);
     }
 
     // 2. Add 100,000 contacts and save them.
@@ -125,8 +128,10 @@ int main(int argc, char** argv)
     const qint64 after = residentBytes();
     const double perContact = double(after - before) / book.contactCount();
     const double textPerContact = double(bytes) / files;
-    std::printf("memory: %d contacts open in %.3f s, %lld bytes resident, %.0f bytes per contact, %.0f bytes of "
-                "card text per contact, %.0f bytes per contact beyond its text\n",
-        book.contactCount(), openSeconds, after - before, perContact, textPerContact, perContact - textPerContact);
+    std::printf(
+        "memory: %d contacts open in %.3f s, %lld bytes resident, %.0f bytes per contact, %.0f bytes of "
+        "card text per contact, %.0f bytes per contact beyond its text\n",
+        book.contactCount(), openSeconds, after - before, perContact, textPerContact,
+        perContact - textPerContact);
     return 0;
 }

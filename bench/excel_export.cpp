@@ -5,7 +5,7 @@
 
 #include "addressbook/Contact.h"
 #include "export/ExportResult.h"
-#include "export/QuABExcelExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 
 #include "SilentExportProgress.h"
 

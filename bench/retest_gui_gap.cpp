@@ -8,9 +8,9 @@
 // Without a file it writes one: 1,000,000 contact rows (see GeneratedContactFile.h).
 #include "GeneratedContactFile.h"
 #include "addressbook/AddressBook.h"
-#include "import/DelimitedTextOptions.h"
 #include "import/ImportEngineWindows.h"
 #include "import/QuABImporter.h"
+#include "import/textfile/DelimitedTextOptions.h"
 #include "importwindow/PreviewWindow.h"
 #include "platform/UiServices.h"
 
@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     PrintingUiServices services;
     UiServices::setInstance(&services);
     QTemporaryDir dir;
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("contacts.csv"));
+    const QString path
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("contacts.csv"));
     if (!QFile::exists(path))
         GeneratedContactFile::write(path, 1000000);
 
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
     preview.show();
     settle(200);
     QAction* invert = nullptr;
-    for (QAction* action : preview.findChild<QPushButton*>(QStringLiteral("BevelButton1"))->menu()->actions()) {
+    for (QAction* action :
+        preview.findChild<QPushButton*>(QStringLiteral("BevelButton1"))->menu()->actions()) {
         if (action->text() == QStringLiteral("Invert selection"))
             invert = action;
     }

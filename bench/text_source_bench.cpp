@@ -5,12 +5,12 @@
 //
 //   text_source_bench [file.csv [encoding]]     (encoding: an import encoding name, UTF-8 by default)
 //
-// Without a file, or when the file named doesn't exist, it writes one: 1,000,000 contact rows of 21 columns (UTF-8, comma, double
-// quotes, CRLF) with quoted commas, line ends inside values and doubled quotes.
+// Without a file, or when the file named doesn't exist, it writes one: 1,000,000 contact rows of 21 columns
+// (UTF-8, comma, double quotes, CRLF) with quoted commas, line ends inside values and doubled quotes.
 
 #include "GeneratedContactFile.h"
-#include "import/DelimitedTextSource.h"
 #include "import/SourceTestReporter.h"
+#include "import/textfile/DelimitedTextSource.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -60,7 +60,8 @@ double cpuSeconds(int who)
 {
     rusage usage {};
     getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct PeerTime
@@ -76,8 +77,8 @@ PeerTime iconvTime(const QString& path, const QString& encoding)
     const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
-    iconv.start(QStringLiteral("iconv"), { QStringLiteral("-f"), iconvName(encoding), QStringLiteral("-t"),
-                                             QStringLiteral("UTF-8"), path });
+    iconv.start(QStringLiteral("iconv"),
+        { QStringLiteral("-f"), iconvName(encoding), QStringLiteral("-t"), QStringLiteral("UTF-8"), path });
     if (!iconv.waitForFinished(-1) || iconv.exitCode() != 0) {
         std::fprintf(stderr, "iconv failed: %s\n", iconv.readAllStandardError().constData());
         return {};
@@ -139,8 +140,8 @@ PythonRun runPythonCsv(const QString& path, const QString& encoding)
                          "print(len(rows), sum(map(len, rows)), seconds, cpu,\n"
                          "      resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)\n";
     QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(script), path, peerName(encoding) });
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromLatin1(script), path, peerName(encoding) });
     PythonRun run;
     if (!python.waitForFinished(-1) || python.exitCode() != 0) {
         std::fprintf(stderr, "python3 failed: %s\n", python.readAllStandardError().constData());
@@ -202,13 +203,15 @@ int main(int argc, char** argv)
     for (const QuStringListRef& record : outcome.records)
         fields += record->UBound() + 1;
     std::printf("test job: %lld records (+%d heading), %lld fields, %.3f s, CPU %.3f s, %s\n",
-        qint64(outcome.records.size()), outcome.header ? 1 : 0, fields, seconds, cpu, qPrintable(outcome.summary));
+        qint64(outcome.records.size()), outcome.header ? 1 : 0, fields, seconds, cpu,
+        qPrintable(outcome.summary));
     std::printf(
         "test job peak RSS %lld bytes (%.2f x file); RSS before the job %lld bytes, growth %.2f x file\n",
         peak, double(peak) / fileSize, rssBefore, double(peak - rssBefore) / fileSize);
     // CPU seconds beside the wall-clock ones: on a busy machine they show each side's own cost.
     if (python.seconds > 0)
-        std::printf("speed: %.2f x python csv (CPU: %.2f x)\n", python.seconds / seconds, python.cpuSeconds / cpu);
+        std::printf(
+            "speed: %.2f x python csv (CPU: %.2f x)\n", python.seconds / seconds, python.cpuSeconds / cpu);
     if (iconv.seconds > 0)
         std::printf("time: %.2f x iconv (CPU: %.2f x)\n", seconds / iconv.seconds, cpu / iconv.cpuSeconds);
 

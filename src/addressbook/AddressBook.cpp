@@ -116,7 +116,8 @@ public:
 
     // The cards of pending[from, to) as they are now. A card that has gone, or moved to
     // another file, since the save began is left out: the next save writes or deletes it.
-    QList<CardFolder::CardWrite> batchOf(const QList<PendingCard>& pending, qsizetype from, qsizetype to) const
+    QList<CardFolder::CardWrite> batchOf(
+        const QList<PendingCard>& pending, qsizetype from, qsizetype to) const
     {
         QList<CardFolder::CardWrite> batch;
         batch.reserve(to - from);
@@ -134,7 +135,8 @@ public:
     static void appendIfSame(
         const CardTable<Card>& table, const PendingCard& pending, QList<CardFolder::CardWrite>& batch)
     {
-        if (const auto* entry = table.find(pending.uid); entry && fileNameOf<Card>(*entry) == pending.fileName)
+        if (const auto* entry = table.find(pending.uid);
+            entry && fileNameOf<Card>(*entry) == pending.fileName)
             batch.append({ pending.fileName, entry->card });
     }
 

@@ -146,7 +146,8 @@ int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes
 {
     // Created anew, never through a link that appeared in its place.
     auto create = [&] {
-        return ::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        return ::openat(
+            dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     };
     int fd = create();
     if (fd < 0 && errno == EEXIST) {
@@ -333,7 +334,8 @@ void CardFolder::Save::removeTemporaries()
     m_written.clear();
 }
 
-bool CardFolder::Save::write(const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written)
+bool CardFolder::Save::write(
+    const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written)
 {
     if (!m_error.isEmpty())
         return false;
@@ -395,7 +397,8 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
 
     for (qsizetype i = 0; i < m_written.size(); ++i) {
         const QString& fileName = m_written[i];
-        if (::renameat(m_dirFd, temporaryName(fileName).constData(), m_dirFd, encodedPath(fileName).constData())
+        if (::renameat(
+                m_dirFd, temporaryName(fileName).constData(), m_dirFd, encodedPath(fileName).constData())
             != 0) {
             const QString reason
                 = QStringLiteral("The card %1 cannot be replaced: %2").arg(fileName, systemError(errno));

@@ -60,8 +60,8 @@ ResolvedColumns::ResolvedColumns(const ColumnLayout& layout, const QStringList& 
             m_ruleOfColumn.append(-1);
             continue;
         }
-        const auto same = std::find_if(
-            m_rules.cbegin(), m_rules.cend(), [rule](const ContactValueRule& r) { return sameRule(r, *rule); });
+        const auto same = std::find_if(m_rules.cbegin(), m_rules.cend(),
+            [rule](const ContactValueRule& r) { return sameRule(r, *rule); });
         m_ruleOfColumn.append(same - m_rules.cbegin());
         if (same == m_rules.cend())
             m_rules.append(*rule);

@@ -6,8 +6,8 @@
 #include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
 #include "export/ExportProgressProtocol.h"
-#include "export/QuABExcelExporter.h"
 #include "export/QuABExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 #include "exportwindows/ExportProgressRelay.h"
 #include "platform/UiServices.h"
 

@@ -2,12 +2,12 @@
 
 #include "addressbook/AddressBook.h"
 #include "import/DataSampleLine.h"
-#include "import/DelimitedTextSource.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
 #include "import/SourceTestOutcome.h"
 #include "import/SourceTestReporter.h"
 #include "import/mailfolder/MailFolderSource.h"
+#include "import/textfile/DelimitedTextSource.h"
 
 #include <QElapsedTimer>
 

@@ -9,7 +9,8 @@ constexpr qsizetype BackgroundFreeThreshold = 10000;
 
 void freeRecordSet(const RecordSet* set)
 {
-    QThreadPool* pool = set->records.size() < BackgroundFreeThreshold ? nullptr : QThreadPool::globalInstance();
+    QThreadPool* pool
+        = set->records.size() < BackgroundFreeThreshold ? nullptr : QThreadPool::globalInstance();
     if (!pool) {
         delete set;
         return;

@@ -1,6 +1,5 @@
 #include "PreviewWindow.h"
 
-#include "app/LaidOutFont.h"
 #include "PreviewLinkTarget.h"
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"

@@ -398,7 +398,8 @@ TEST_F(AddressBookTest, WhatAnEarlierSaveLeftUnderTheTemporaryNameNeverBlocksASa
     const QList<Leftover> leftovers {
         { "a file", [](const QString& tmp) { ASSERT_TRUE(writeTestFile(tmp, "BEGIN:VCARD\r\nFN:half")); } },
         { "a link to a file", [&](const QString& tmp) { QFile::link(outside, tmp); } },
-        { "a dangling link", [&](const QString& tmp) { QFile::link(outside + QStringLiteral(".gone"), tmp); } },
+        { "a dangling link",
+            [&](const QString& tmp) { QFile::link(outside + QStringLiteral(".gone"), tmp); } },
         { "an empty folder", [](const QString& tmp) { QDir().mkpath(tmp); } },
     };
     for (const Leftover& leftover : leftovers) {
@@ -428,7 +429,8 @@ TEST_F(AddressBookTest, OpeningTheBookRemovesTheTemporaryFilesOfAKilledSave)
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann\r\nEND:VCARD\r\n";
     ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/ann.vcf"), card));
     for (int i = 0; i < 50; ++i)
-        ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/card-%1.vcf.tmp").arg(i), "BEGIN:VCARD\r\nFN:ha"));
+        ASSERT_TRUE(
+            writeTestFile(folder() + QStringLiteral("/card-%1.vcf.tmp").arg(i), "BEGIN:VCARD\r\nFN:ha"));
     ASSERT_TRUE(writeTestFile(m_dir.path() + QStringLiteral("/target"), "kept"));
     QFile::link(m_dir.path() + QStringLiteral("/target"), folder() + QStringLiteral("/linked.vcf.tmp"));
     // Not what a save of ours leaves behind.
@@ -439,8 +441,9 @@ TEST_F(AddressBookTest, OpeningTheBookRemovesTheTemporaryFilesOfAKilledSave)
     EXPECT_EQ(book.contactCount(), 1);
     EXPECT_TRUE(book.loadProblems().isEmpty());
     const QStringList left = QDir(folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(left, (QStringList { QStringLiteral("ann.vcf"), QStringLiteral("notes.tmp"),
-                        QStringLiteral("sub.vcf.tmp") }));
+    EXPECT_EQ(left,
+        (QStringList {
+            QStringLiteral("ann.vcf"), QStringLiteral("notes.tmp"), QStringLiteral("sub.vcf.tmp") }));
     EXPECT_EQ(readTestFile(folder() + QStringLiteral("/ann.vcf")), card);
     EXPECT_EQ(readTestFile(m_dir.path() + QStringLiteral("/target")), QByteArray("kept"));
 }

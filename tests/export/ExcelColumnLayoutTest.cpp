@@ -1,4 +1,4 @@
-#include "export/QuABExcelExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 
 #include <gtest/gtest.h>
 

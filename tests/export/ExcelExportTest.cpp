@@ -2,7 +2,7 @@
 #include "RecordingExportProgress.h"
 
 #include "TestFiles.h"
-#include "export/QuABExcelExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 
 #include <QBuffer>
 #include <QFile>

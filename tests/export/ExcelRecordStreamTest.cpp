@@ -1,4 +1,4 @@
-#include "export/ExcelRecordStream.h"
+#include "export/excel/ExcelRecordStream.h"
 
 #include <QBuffer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "export/ExcelWriter.h"
+#include "export/excel/ExcelWriter.h"
 
 #include <QBuffer>
 #include <QFile>

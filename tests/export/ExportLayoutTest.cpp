@@ -4,13 +4,13 @@
 
 #include "ExportFixtures.h"
 #include "RecordingExportProgress.h"
+#include "TestFiles.h"
 #include "export/QuABGMXExporter.h"
 #include "export/QuABPlaxoExporter.h"
 #include "export/QuABWebExporter.h"
 #include "export/QuABYahooExporter.h"
 #include "export/QuCSVExporter.h"
 #include "export/TextExportFormat.h"
-#include "TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>

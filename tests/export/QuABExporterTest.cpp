@@ -1,7 +1,7 @@
 #include "export/QuABExporter.h"
 #include "RecordingExportProgress.h"
-#include "export/QuABGMXExporter.h"
 #include "TestFiles.h"
+#include "export/QuABGMXExporter.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ExcelTestSupport.h"
 #include "ExportWindowFixture.h"
 #include "app/FileTypes.h"
-#include "export/QuABExcelExporter.h"
 #include "export/QuABExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 #include "exportwindows/ExportProgressRelay.h"
 #include "exportwindows/ExportProgressWindow.h"
 

@@ -5,11 +5,11 @@
 #include "app/ProblemReporter.h"
 #include "app/XMLDictionary.h"
 #include "app/XmlDict.h"
-#include "import/DelimitedTextParser.h"
 #include "import/mailfolder/AddressItemParser.h"
 #include "import/mailfolder/AddressListSplitter.h"
 #include "import/mailfolder/EncodedWordDecoder.h"
 #include "import/mailfolder/MailHeaderReader.h"
+#include "import/textfile/DelimitedTextParser.h"
 #include "platform/TextEncodings.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "import/DelimitedTextParser.h"
+#include "import/textfile/DelimitedTextParser.h"
 
 #include <gtest/gtest.h>
 

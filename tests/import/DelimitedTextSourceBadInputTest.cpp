@@ -1,4 +1,4 @@
-#include "import/DelimitedTextSource.h"
+#include "import/textfile/DelimitedTextSource.h"
 
 #include "RecordingSourceTestReporter.h"
 

@@ -1,4 +1,4 @@
-#include "import/UnicodeSniffer.h"
+#include "import/textfile/UnicodeSniffer.h"
 
 #include <gtest/gtest.h>
 

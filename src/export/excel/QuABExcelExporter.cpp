@@ -1,11 +1,11 @@
-#include "export/QuABExcelExporter.h"
+#include "export/excel/QuABExcelExporter.h"
 
 #include "export/ContactLookups.h"
-#include "export/ExcelColumnLayout.h"
-#include "export/ExcelWriter.h"
 #include "export/ExportProgressDriver.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
+#include "export/excel/ExcelColumnLayout.h"
+#include "export/excel/ExcelWriter.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/QuStringList.h"
-#include "import/DelimitedTextOptions.h"
+#include "import/textfile/DelimitedTextOptions.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "export/ExcelWriter.h"
+#include "export/excel/ExcelWriter.h"
 
-#include "export/ExcelRecordStream.h"
+#include "export/excel/ExcelRecordStream.h"
 
 #include <QSaveFile>
 

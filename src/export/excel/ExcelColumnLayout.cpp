@@ -1,4 +1,4 @@
-#include "export/ExcelColumnLayout.h"
+#include "export/excel/ExcelColumnLayout.h"
 
 #include "export/ContactLookups.h"
 

@@ -1,8 +1,8 @@
 #include "DelimitedTextSource.h"
 
-#include "import/DelimitedTextParser.h"
 #include "import/SourceTestReporter.h"
-#include "import/UnicodeSniffer.h"
+#include "import/textfile/DelimitedTextParser.h"
+#include "import/textfile/UnicodeSniffer.h"
 #include "platform/TextEncodings.h"
 
 #include <QFile>

@@ -32,8 +32,8 @@ qsizetype findAny(const char16_t* s, qsizetype i, qsizetype n, char16_t a, char1
     const __m128i vc = _mm_set1_epi16(short(c));
     for (; n - i >= 8; i += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)),
-            _mm_cmpeq_epi16(units, vc));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)), _mm_cmpeq_epi16(units, vc));
         if (const int mask = _mm_movemask_epi8(hits))
             return i + qCountTrailingZeroBits(uint(mask)) / 2;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ExcelWriterExceptions.h"
+#include "export/excel/ExcelWriterExceptions.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/QuStringList.h"
-#include "import/DelimitedTextOptions.h"
 #include "import/SourceTestOutcome.h"
+#include "import/textfile/DelimitedTextOptions.h"
 
 #include <QList>
 #include <QString>
