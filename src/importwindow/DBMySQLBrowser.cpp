@@ -1,11 +1,11 @@
 #include "DBMySQLBrowser.h"
 
 #include "AnchorLayout.h"
-#include "BusyIndicator.h"
 #include "DBBrowserSession.h"
 #include "DBBrowserText.h"
 #include "DBConnectionSettings.h"
 #include "HeadedListModel.h"
+#include "app/BusyIndicator.h"
 #include "app/LaidOutFont.h"
 #include "app/MenuBar1.h"
 #include "import/QuABImporter.h"

@@ -2,10 +2,10 @@
 
 #include "ElidingLabel.h"
 #include "MacPADVersionCheckSocket.h"
-#include "SpinningArrows.h"
 #include "WebAddress.h"
 #include "app/AppSettings.h"
 #include "app/AppVersion.h"
+#include "app/BusyIndicator.h"
 #include "app/LaidOutFont.h"
 #include "platform/UiServices.h"
 
@@ -189,7 +189,7 @@ void CheckVersionWindow::CreateControls()
     PushButton1->setToolTip(
         QStringLiteral("Check for updates.\n\nThis operation requires an active internet connection."));
 
-    ProgressIndicator = placed(new SpinningArrows(this), "ProgressIndicator");
+    ProgressIndicator = placed(new BusyIndicator(this), "ProgressIndicator");
     ProgressIndicator->hide();
 
     productURLText = textField(this, "productURLText");

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class SpinningArrows;
+class BusyIndicator;
 class ElidingLabel;
 class MacPADVersionCheckSocket;
 class QLabel;
@@ -48,7 +48,7 @@ private:
     MacPADVersionCheckSocket* versionSocket;
     QPlainTextEdit* ReleaseNotesField;
     QPushButton* PushButton1;
-    SpinningArrows* ProgressIndicator;
+    BusyIndicator* ProgressIndicator;
     QLineEdit* productURLText;
     QLineEdit* downloadURLText;
     QLineEdit* VersionText;

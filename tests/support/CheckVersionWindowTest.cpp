@@ -3,9 +3,9 @@
 #include "RecordingUiServices.h"
 #include "VersionFileFixtures.h"
 #include "app/AppVersion.h"
+#include "app/BusyIndicator.h"
 #include "support/ElidingLabel.h"
 #include "support/MacPADVersionCheckSocket.h"
-#include "support/SpinningArrows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,7 +41,7 @@ protected:
         message = child<ElidingLabel>("MessageField");
         newestVersion = child<QLineEdit>("VersionText");
         details = child<QPlainTextEdit>("ReleaseNotesField");
-        busy = child<SpinningArrows>("ProgressIndicator");
+        busy = child<BusyIndicator>("ProgressIndicator");
     }
     void TearDown() override
     {
@@ -80,7 +80,7 @@ protected:
     ElidingLabel* message = nullptr;
     QLineEdit* newestVersion = nullptr;
     QPlainTextEdit* details = nullptr;
-    SpinningArrows* busy = nullptr;
+    BusyIndicator* busy = nullptr;
 };
 
 } // namespace
