@@ -46,8 +46,9 @@ TEST(ExportProgressWindow, IsLaidOutWithAHiddenCountField)
         EXPECT_EQ(widget->geometry(), c.rect);
         EXPECT_EQ(widget->isVisible(), c.visible);
         EXPECT_EQ(widget->font().pixelSize(), 12);
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_EQ(label->text(), c.text);
+        }
     }
     EXPECT_EQ(child<QProgressBar>(&window, "MainProgressBar")->maximum(), 100);
 
@@ -96,8 +97,9 @@ TEST(ExportProgressWindow, CancelEscapeAndTheCloseBoxAllCancelButTheExportsOwnCl
         QObject::connect(window, &ExportProgressWindow::canceled, [&canceled] { ++canceled; });
         window->show();
         c.act(*window);
-        if (alive)
+        if (alive) {
             EXPECT_EQ(window->IsCanceled(), c.cancels);
+        }
         EXPECT_EQ(canceled > 0, c.cancels);
         delete alive.data();
     }
@@ -132,8 +134,7 @@ TEST(ExportProgressRelay, HandsAWorkerThreadsCallsToTheWindowAndItsCancelBack)
 
     QPointer<ExportProgressWindow> shown = window;
     std::thread([&relay] { relay.Close(); }).join();
-    QTest::qWaitFor([&shown] { return shown.isNull(); }, 10000);
-    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.isNull(); }, 10000));
 }
 
 TEST(ExportProgressRelay, ClosingTheWindowCancelsAndNoNewWindowOpens)

@@ -39,7 +39,9 @@ protected:
     /// Waits until the running export's progress window is on screen.
     ExportProgressWindow* progressWindow(ExportWindow* window)
     {
-        QTest::qWaitFor([window] { return !window->progress() || window->progress()->window(); }, 30000);
+        // A missing window is reported by the caller's checks on the returned pointer.
+        static_cast<void>(QTest::qWaitFor(
+            [window] { return !window->progress() || window->progress()->window(); }, 30000));
         return window->progress() ? window->progress()->window() : nullptr;
     }
 

@@ -124,8 +124,9 @@ TEST_F(ExportWindowLayout, EveryWindowHasItsTitleSizeControlsAndTexts)
             EXPECT_STREQ(widget->metaObject()->className(), control.className);
             EXPECT_EQ(widget->geometry(), control.rect);
             EXPECT_EQ(widget->font().pixelSize(), 12);
-            if (!control.text.isEmpty())
+            if (!control.text.isEmpty()) {
                 EXPECT_EQ(textOf(widget), control.text);
+            }
         }
         EXPECT_EQ(created, expectedOrder);
 
@@ -136,8 +137,9 @@ TEST_F(ExportWindowLayout, EveryWindowHasItsTitleSizeControlsAndTexts)
         EXPECT_EQ(count->text(), "1 contacts");
         EXPECT_TRUE(count->font().bold());
         EXPECT_TRUE(count->alignment() & Qt::AlignRight);
-        if (auto* note = window->findChild<QLabel*>("StaticText2"); note && expected.id == Id::Plaxo)
+        if (auto* note = window->findChild<QLabel*>("StaticText2"); note && expected.id == Id::Plaxo) {
             EXPECT_TRUE(note->font().italic());
+        }
         if (auto* language = window->findChild<QComboBox*>("LocaleSettings")) {
             ASSERT_EQ(language->count(), 2);
             EXPECT_EQ(language->itemText(1), "German");
