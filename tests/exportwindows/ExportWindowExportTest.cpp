@@ -40,8 +40,8 @@ protected:
     ExportProgressWindow* progressWindow(ExportWindow* window)
     {
         // A missing window is reported by the caller's checks on the returned pointer.
-        static_cast<void>(QTest::qWaitFor(
-            [window] { return !window->progress() || window->progress()->window(); }, 30000));
+        static_cast<void>(
+            QTest::qWaitFor([window] { return !window->progress() || window->progress()->window(); }, 30000));
         return window->progress() ? window->progress()->window() : nullptr;
     }
 
