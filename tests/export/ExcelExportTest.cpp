@@ -172,6 +172,11 @@ TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
     contacts[3].lastName = QStringLiteral("Nowak-\u0141\u0105cka"); // no place in code page 1252
     contacts[5].lastName = QStringLiteral("Ren\u0065\u0301"); // decomposed: composes to one 0xE9
     contacts[35].note = QStringLiteral("\u03A9");
+    // A cell keeps its first 255 characters, counted after composing; a letter past them isn't
+    // written, so it isn't lost either.
+    contacts[20].note = QString(255, u'a') + QStringLiteral("\u03A9");
+    contacts[36].note = QString(254, u'a') + QStringLiteral("\U0001F600");
+    contacts[37].note = QStringLiteral("e\u0301").repeated(200) + QStringLiteral("\u03A9");
     struct Case
     {
         const char* name;
@@ -179,7 +184,7 @@ TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
         int written;
         int replaced;
     } cases[] = {
-        { "whole export", 0, 40, 2 },
+        { "whole export", 0, 40, 4 },
         { "cancelled at row 30", 4, 30, 1 },
     };
     for (const Case& c : cases) {

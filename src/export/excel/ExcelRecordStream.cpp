@@ -207,22 +207,35 @@ bool ExcelRecordStream::flush()
     return !m_writeError;
 }
 
-void ExcelRecordStream::appendCountedText(QByteArray& out, QStringView text)
+QStringView ExcelRecordStream::countedCharacters(QStringView text, QString& storage)
 {
     // Text from the address book may hold decomposed letters ("e" + U+0301); composed, most
     // of them are code page 1252 characters, and not two characters of which one is lost.
-    QString composed;
     const bool mayBeDecomposed
         = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300; });
     if (mayBeDecomposed) {
-        composed = text.toString().normalized(QString::NormalizationForm_C);
-        text = composed;
+        storage = text.toString().normalized(QString::NormalizationForm_C);
+        text = storage;
     }
+    qsizetype end = 0;
+    for (int count = 0; end < text.size() && count < MaxTextLength; ++count) {
+        // A character outside the Basic Multilingual Plane is one character.
+        const bool pair
+            = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.first(end);
+}
+
+void ExcelRecordStream::appendCountedText(QByteArray& out, QStringView text)
+{
+    QString composed;
+    text = countedCharacters(text, composed);
 
     const qsizetype lengthAt = out.size();
     out.append('\0');
     int count = 0;
-    for (qsizetype i = 0; i < text.size() && count < MaxTextLength; ++i, ++count) {
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
         char32_t codePoint = text[i].unicode();
         // A character outside the Basic Multilingual Plane is one character, one '?'.
         if (QChar::isHighSurrogate(codePoint) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {

@@ -60,6 +60,10 @@ public:
     /// character; a character the code page lacks becomes '?'. Cut after 255 characters.
     static void appendCountedText(QByteArray& out, QStringView text);
 
+    /// The characters of \a text that a counted text keeps: composed (NFC) and cut after
+    /// MaxTextLength characters. \a storage holds the composed text when it differs.
+    static QStringView countedCharacters(QStringView text, QString& storage);
+
 private:
     void writeTextRecord(quint16 type, QStringView text);
     void beginRecord(quint16 type, quint16 bodyLength);

@@ -5,6 +5,7 @@
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
 #include "export/excel/ExcelColumnLayout.h"
+#include "export/excel/ExcelRecordStream.h"
 #include "export/excel/ExcelWriter.h"
 
 #include <QDir>
@@ -169,7 +170,11 @@ QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(const QList<Conta
         bool replaced = false;
         for (const ContactValueRule* rule : rules) {
             rows.cells.append(rule ? rule->valueFor(contacts[i]) : QString());
-            replaced = replaced || !ExportTextEncoder::fitsCodePage1252(rows.cells.constLast());
+            // Only what the cell keeps counts: a letter past its last character isn't written.
+            QString composed;
+            replaced = replaced
+                || !ExportTextEncoder::fitsCodePage1252(
+                    ExcelRecordStream::countedCharacters(rows.cells.constLast(), composed));
         }
         if (replaced)
             replacedRows.append(i);
