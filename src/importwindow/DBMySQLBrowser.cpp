@@ -1,11 +1,11 @@
 #include "DBMySQLBrowser.h"
 
-#include "AnchorLayout.h"
 #include "DBBrowserSession.h"
 #include "DBBrowserText.h"
 #include "DBConnectionSettings.h"
 #include "HeadedListModel.h"
 #include "app/BusyIndicator.h"
+#include "app/EdgeFollower.h"
 #include "app/LaidOutFont.h"
 #include "app/MenuBar1.h"
 #include "import/QuABImporter.h"
@@ -32,7 +32,7 @@ const QString kTitle = QStringLiteral("Database Browser");
 
 enum class Kind { Entry, Password, Popup, Label, Separator, Button, List, Busy };
 
-using Edge = AnchorLayout::Edge;
+using Edge = EdgeFollower::Edge;
 constexpr int LT = Edge::Left | Edge::Top;
 constexpr int LTR = LT | Edge::Right;
 constexpr int TR = Edge::Top | Edge::Right;
@@ -129,7 +129,7 @@ void DBMySQLBrowser::CreateControls()
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("DBMySQLBrowserContent"));
     content->setMinimumSize(kMinimumContentSize);
-    auto* layout = new AnchorLayout(content, kContentSize);
+    auto* edges = new EdgeFollower(content, kContentSize);
     setCentralWidget(content);
 
     myTables = new HeadedListModel(QStringLiteral("Tables"), this);
@@ -186,7 +186,7 @@ void DBMySQLBrowser::CreateControls()
             break;
         }
         widget->setObjectName(QLatin1String(spec.name));
-        layout->addWidget(widget, spec.frame, spec.anchors);
+        edges->follow(widget, spec.frame, spec.anchors);
     }
 
     const auto find = [content](const char* name) {

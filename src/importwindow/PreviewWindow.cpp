@@ -4,6 +4,7 @@
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
 #include "QuShiftControl.h"
+#include "app/EdgeFollower.h"
 #include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
@@ -21,7 +22,7 @@ namespace {
 
 const QSize kContentSize(654, 334);
 
-enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+using enum EdgeFollower::Edge;
 
 struct ControlPlace
 {
@@ -71,7 +72,6 @@ void PreviewWindow::Layout()
     resize(kContentSize);
     setMinimumSize(600, 300);
     setMaximumSize(32000, 32000);
-    m_laidOutSize = kContentSize;
 }
 
 void PreviewWindow::CreateControls()
@@ -134,9 +134,10 @@ void PreviewWindow::CreateControls()
     BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
     BevelButton1->menu()->setObjectName(QStringLiteral("BevelButton1Menu"));
     QuShiftControl1->setObjectName(QStringLiteral("QuShiftControl1"));
+    // A resize moves the controls from where they are, so the splitter bar's moves are kept.
+    auto* edges = new EdgeFollower(this, kContentSize, EdgeFollower::Basis::CurrentPlaces);
     for (const ControlPlace& place : kPlaces)
-        findChild<QWidget*>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)
-            ->setGeometry(place.geometry);
+        edges->follow(place.name, place.geometry, place.anchors);
 
     RecordsListBox->installEventFilter(this);
     connect(
@@ -344,31 +345,4 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
     if (QuStandardEvent::HandleStandardEvent(this, event))
         return;
     QWidget::keyPressEvent(event);
-}
-
-void PreviewWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int dx = width() - m_laidOutSize.width();
-    const int dy = height() - m_laidOutSize.height();
-    m_laidOutSize = size();
-    if (dx == 0 && dy == 0)
-        return;
-    for (const ControlPlace& place : kPlaces) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(place.name), Qt::FindDirectChildrenOnly);
-        QRect rect = control->geometry();
-        if (place.anchors & Right) {
-            if (place.anchors & Left)
-                rect.setWidth(qMax(0, rect.width() + dx));
-            else
-                rect.moveLeft(rect.left() + dx);
-        }
-        if (place.anchors & Bottom) {
-            if (place.anchors & Top)
-                rect.setHeight(qMax(0, rect.height() + dy));
-            else
-                rect.moveTop(rect.top() + dy);
-        }
-        control->setGeometry(rect);
-    }
 }

@@ -3,7 +3,6 @@
 #include "import/RecordSet.h"
 
 #include <QPointer>
-#include <QSize>
 #include <QWidget>
 
 class PreviewRecordModel;
@@ -43,7 +42,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,9 +69,6 @@ private:
     QPointer<QuABImporter> m_engine;
     bool m_watching = false;
     PreviewRecordModel* m_model = nullptr;
-    // The size the controls were last laid out for; a resize moves them by the difference,
-    // so the splitter's moves are kept.
-    QSize m_laidOutSize;
 
     QTableView* RecordsListBox = nullptr;
     QTreeWidget* DetailListBox = nullptr;

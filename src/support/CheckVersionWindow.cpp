@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/AppVersion.h"
 #include "app/BusyIndicator.h"
+#include "app/EdgeFollower.h"
 #include "app/LaidOutFont.h"
 #include "platform/UiServices.h"
 
@@ -25,7 +26,7 @@ constexpr QSize kLaidOutSize { 428, 309 };
 constexpr QSize kMinimumSize { 429, 326 };
 constexpr int kGap = 8;
 
-enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+using enum EdgeFollower::Edge;
 
 struct Place
 {
@@ -56,38 +57,15 @@ const Place kPlaces[] = {
     { "Separator2", { 9, 253, 400, 4 }, Left | Right | Bottom },
 };
 
-// A control's rectangle when the window is `grow` larger than its laid-out size.
-QRect anchoredRect(const Place& place, QSize grow)
-{
-    QRect rect = place.rect;
-    if (place.anchors & Right) {
-        if (place.anchors & Left)
-            rect.setWidth(qMax(0, rect.width() + grow.width()));
-        else
-            rect.translate(grow.width(), 0);
-    }
-    if (place.anchors & Bottom) {
-        if (place.anchors & Top)
-            rect.setHeight(qMax(0, rect.height() + grow.height()));
-        else
-            rect.translate(0, grow.height());
-    }
-    return rect;
-}
-
-template <typename Control> Control* placed(Control* control, const char* name)
+template <typename Control> Control* named(Control* control, const char* name)
 {
     control->setObjectName(QLatin1String(name));
-    for (const Place& place : kPlaces) {
-        if (qstrcmp(place.name, name) == 0)
-            control->setGeometry(place.rect);
-    }
     return control;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* control = placed(new QLabel(text, parent), name);
+    auto* control = named(new QLabel(text, parent), name);
     control->setTextFormat(Qt::PlainText);
     control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return control;
@@ -95,21 +73,21 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 
 QLineEdit* textField(QWidget* parent, const char* name)
 {
-    auto* control = placed(new QLineEdit(QStringLiteral(" "), parent), name);
+    auto* control = named(new QLineEdit(QStringLiteral(" "), parent), name);
     control->setReadOnly(true);
     return control;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* control = placed(new QPushButton(caption, parent), name);
+    auto* control = named(new QPushButton(caption, parent), name);
     control->setAutoDefault(false);
     return control;
 }
 
 void separator(QWidget* parent, const char* name)
 {
-    auto* line = placed(new QFrame(parent), name);
+    auto* line = named(new QFrame(parent), name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 }
@@ -179,7 +157,7 @@ void CheckVersionWindow::CreateControls()
     label(this, "StaticText1", QStringLiteral("Newest Version"));
     label(this, "StaticText2", QStringLiteral("Details"));
 
-    ReleaseNotesField = placed(new QPlainTextEdit(this), "ReleaseNotesField");
+    ReleaseNotesField = named(new QPlainTextEdit(this), "ReleaseNotesField");
     ReleaseNotesField->setReadOnly(true);
     ReleaseNotesField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ReleaseNotesField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -189,7 +167,7 @@ void CheckVersionWindow::CreateControls()
     PushButton1->setToolTip(
         QStringLiteral("Check for updates.\n\nThis operation requires an active internet connection."));
 
-    ProgressIndicator = placed(new BusyIndicator(this), "ProgressIndicator");
+    ProgressIndicator = named(new BusyIndicator(this), "ProgressIndicator");
     ProgressIndicator->hide();
 
     productURLText = textField(this, "productURLText");
@@ -201,13 +179,13 @@ void CheckVersionWindow::CreateControls()
 
     VersionText = textField(this, "VersionText");
 
-    VersionField = placed(new QLabel(this), "VersionField");
+    VersionField = named(new QLabel(this), "VersionField");
     VersionField->setTextFormat(Qt::PlainText);
     makeBold(VersionField);
 
     label(this, "StaticText5", QStringLiteral("Installed version"));
 
-    MessageField = placed(new ElidingLabel(this), "MessageField");
+    MessageField = named(new ElidingLabel(this), "MessageField");
     MessageField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     makeBold(MessageField);
     MessageField->setFullText(QStringLiteral(" "));
@@ -219,6 +197,10 @@ void CheckVersionWindow::CreateControls()
     OpenInfoPageButton->setEnabled(false);
 
     separator(this, "Separator2");
+
+    auto* edges = new EdgeFollower(this, kLaidOutSize);
+    for (const Place& place : kPlaces)
+        edges->follow(place.name, place.rect, place.anchors);
 
     connect(PushButton1, &QPushButton::clicked, this, &CheckVersionWindow::PushButton1_Action);
     connect(OpenDownloadButton, &QPushButton::clicked, this, &CheckVersionWindow::OpenDownloadButton_Action);
@@ -233,12 +215,8 @@ void CheckVersionWindow::CreateControls()
 
 void CheckVersionWindow::resizeEvent(QResizeEvent* event)
 {
+    // The follower has placed the controls already: it sees the resize before the window.
     QWidget::resizeEvent(event);
-    const QSize grow = size() - kLaidOutSize;
-    for (const Place& place : kPlaces) {
-        if (auto* control = findChild<QWidget*>(QLatin1String(place.name), Qt::FindDirectChildrenOnly))
-            control->setGeometry(anchoredRect(place, grow));
-    }
     fitVersionField();
 }
 

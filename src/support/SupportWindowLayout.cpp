@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -124,56 +123,10 @@ QHash<QString, QWidget*> build(QWidget* window, const QList<Control>& controls)
         QWidget* widget = make(window, control);
         widget->setObjectName(QLatin1String(control.name));
         setFont(widget, control);
-        widget->setGeometry(control.rect);
         follower->follow(widget, control.rect, control.edges);
         byName.insert(widget->objectName(), widget);
     }
     return byName;
-}
-
-EdgeFollower::EdgeFollower(QWidget* window, QSize laidOutSize)
-    : QObject(window)
-    , m_laidOutSize(laidOutSize)
-{
-    window->installEventFilter(this);
-}
-
-void EdgeFollower::follow(QWidget* control, const QRect& laidOut, int edges)
-{
-    m_entries.append({ control, laidOut, edges });
-}
-
-bool EdgeFollower::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        const QSize size = static_cast<QWidget*>(watched)->size();
-        for (const Entry& entry : std::as_const(m_entries))
-            place(entry, size);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void EdgeFollower::place(const Entry& entry, QSize windowSize) const
-{
-    if (!entry.control)
-        return;
-    const int growX = windowSize.width() - m_laidOutSize.width();
-    const int growY = windowSize.height() - m_laidOutSize.height();
-    QRect rect = entry.laidOut;
-    // Following only the right (bottom) edge moves the control; following both stretches it.
-    if (entry.edges & Right) {
-        if (entry.edges & Left)
-            rect.setWidth(qMax(0, rect.width() + growX));
-        else
-            rect.moveLeft(rect.left() + growX);
-    }
-    if (entry.edges & Bottom) {
-        if (entry.edges & Top)
-            rect.setHeight(qMax(0, rect.height() + growY));
-        else
-            rect.moveTop(rect.top() + growY);
-    }
-    entry.control->setGeometry(rect);
 }
 
 } // namespace SupportWindowLayout

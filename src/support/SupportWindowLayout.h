@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/EdgeFollower.h"
+
 #include <QHash>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -26,16 +26,8 @@ enum class Kind {
     Canvas, // a picture drawn from its top left corner
 };
 
-// The window edges a control keeps its distance to when the window is resized. A control
-// that follows both opposite edges stretches between them.
-enum Edge {
-    Left = 1 << 0,
-    Top = 1 << 1,
-    Right = 1 << 2,
-    Bottom = 1 << 3,
-    LeftTop = Left | Top,
-    AllEdges = Left | Top | Right | Bottom,
-};
+// The window edges a control keeps its distance to when the window is resized.
+using enum EdgeFollower::Edge;
 
 enum Flag {
     RightAligned = 1 << 0,
@@ -70,30 +62,5 @@ void bringToFront(QWidget* window);
 /// and size already) and keeps them on their edges as the window is resized. Returns them
 /// by name.
 QHash<QString, QWidget*> build(QWidget* window, const QList<Control>& controls);
-
-/// Keeps controls at their distances to the window's edges while the window is resized.
-class EdgeFollower : public QObject
-{
-public:
-    /// Watches the window; `laidOutSize` is the size the controls' rectangles were made for.
-    EdgeFollower(QWidget* window, QSize laidOutSize);
-
-    void follow(QWidget* control, const QRect& laidOut, int edges);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    struct Entry
-    {
-        QPointer<QWidget> control;
-        QRect laidOut;
-        int edges;
-    };
-    void place(const Entry& entry, QSize windowSize) const;
-
-    QSize m_laidOutSize;
-    QList<Entry> m_entries;
-};
 
 } // namespace SupportWindowLayout
