@@ -29,10 +29,10 @@
 
 namespace {
 
-double threadCpuSeconds()
+double processCpuSeconds()
 {
     timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     };
 
     QTemporaryDir dir;
-    // CPU seconds beside the wall-clock ones: on a busy machine they show the export's own cost.
+    // CPU seconds of all threads beside the wall-clock ones: on a busy machine they show the
+    // export's own cost, and the exporters prepare rows on several threads.
     std::printf("%-8s %9s %8s %12s %9s %9s %11s\n", "layout", "contacts", "columns", "bytes", "seconds",
         "cpu s", "max RSS MB");
     // Each layout runs three times and the fastest run counts: on a shared machine the others
@@ -93,9 +94,9 @@ int main(int argc, char** argv)
             SilentExportProgress progress;
             QElapsedTimer timer;
             timer.start();
-            const double cpuStart = threadCpuSeconds();
+            const double cpuStart = processCpuSeconds();
             const ExportResult result = exporter->DoExport(contacts, path, layout.encoding, progress);
-            cpuSeconds = std::min(cpuSeconds, threadCpuSeconds() - cpuStart);
+            cpuSeconds = std::min(cpuSeconds, processCpuSeconds() - cpuStart);
             seconds = std::min(seconds, timer.nsecsElapsed() / 1e9);
             if (result.isFailure()) {
                 std::fprintf(stderr, "%s: %s\n", layout.name, qPrintable(result.errorString()));

@@ -67,6 +67,7 @@ ResolvedColumns::ResolvedColumns(const ColumnLayout& layout, const QStringList& 
             m_rules.append(*rule);
     }
     m_values.resize(m_rules.size());
+    m_composed.resize(m_rules.size());
     for (const ContactValueRule& rule : std::as_const(m_rules)) {
         AddressPart part;
         if (rule.kind == ContactValueRule::Kind::AddressPart) {
@@ -88,17 +89,20 @@ void ResolvedColumns::gather(const Contact& contact)
         m_addresses[l] = ContactLookups::addressForLabel(contact.addresses, m_addressLabels[l]);
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
         const AddressPart& part = m_addressParts[i];
-        if (part.label < 0) {
-            m_values[i] = m_rules[i].valueFor(contact);
-            continue;
+        if (part.label >= 0) {
+            const PostalAddress* address = m_addresses[part.label];
+            m_values[i] = address && part.field ? QStringView(address->*part.field) : QStringView();
+        } else if (const QString* text = m_rules[i].textIn(contact)) {
+            m_values[i] = *text;
+        } else {
+            m_composed[i] = m_rules[i].valueFor(contact);
+            m_values[i] = m_composed[i];
         }
-        const PostalAddress* address = m_addresses[part.label];
-        m_values[i] = address && part.field ? address->*part.field : QString();
     }
 }
 
 QStringView ResolvedColumns::value(qsizetype column) const
 {
     const qsizetype rule = m_ruleOfColumn.value(column, -1);
-    return rule < 0 ? QStringView() : QStringView(m_values[rule]);
+    return rule < 0 ? QStringView() : m_values[rule];
 }

@@ -46,8 +46,9 @@ private:
 
 /// A column list resolved against its layout once per export. gather() computes a contact's
 /// text once for each distinct rule, so that columns sharing a rule (the three home phone
-/// columns of a layout, say) read the contact once per row. One per export: it keeps the
-/// values of the last contact gathered.
+/// columns of a layout, say) read the contact once per row. One per thread of an export: it
+/// keeps the values of the last contact gathered, which read the contact itself where they
+/// can, so the contact must outlive its row.
 class ResolvedColumns
 {
 public:
@@ -70,5 +71,6 @@ private:
     QList<QStringView> m_addressLabels;
     QList<const PostalAddress*> m_addresses; // by label, for the contact last gathered
     QList<qsizetype> m_ruleOfColumn; // -1: a column that stays empty
-    QList<QString> m_values; // by rule
+    QList<QStringView> m_values; // by rule: into the contact or into m_composed
+    QList<QString> m_composed; // by rule, for the rules that compose their text
 };

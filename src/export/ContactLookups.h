@@ -30,6 +30,8 @@ QString GetABDataForLabel(const QList<LabeledValue>& data, QStringView label);
 /// (case-insensitive); empty text when none matches. An unknown part code gives empty text.
 QString GetABAddressDataForLabel(const QList<PostalAddress>& data, QStringView label, QStringView part);
 
+/// The entry GetABDataForLabel reads for \a label; nullptr when none qualifies.
+const LabeledValue* entryForLabel(const QList<LabeledValue>& data, QStringView label);
 /// The address GetABAddressDataForLabel reads for \a label; nullptr when none matches.
 const PostalAddress* addressForLabel(const QList<PostalAddress>& data, QStringView label);
 /// The field of an address that a part code names; nullptr for an unknown code.

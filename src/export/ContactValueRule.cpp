@@ -9,69 +9,87 @@ using namespace ContactLookups;
 
 namespace {
 
-QString lastNameWithFallback(const Contact& c)
+const QString* valueOf(const LabeledValue* entry)
 {
-    if (!c.firstName.isEmpty() || !c.lastName.isEmpty())
-        return c.lastName;
-    if (!c.companyName.isEmpty())
-        return c.companyName;
-    QString email = GetABDataForLabel(c.emails, u"Home");
-    if (email.isEmpty())
-        email = GetABDataForLabel(c.emails, u"Work");
-    return email.isEmpty() ? QStringLiteral("Unnnamed") : email;
+    return entry ? &entry->value : nullptr;
 }
 
-QString homeOrWorkEmail(const Contact& c)
+const QString* homeOrWorkEmail(const Contact& c)
 {
-    const QString home = GetABDataForLabel(c.emails, u"Home");
-    return home.isEmpty() ? GetABDataForLabel(c.emails, u"Work") : home;
+    const LabeledValue* home = entryForLabel(c.emails, u"Home");
+    return valueOf(home ? home : entryForLabel(c.emails, u"Work"));
+}
+
+const QString* lastNameWithFallback(const Contact& c)
+{
+    if (!c.firstName.isEmpty() || !c.lastName.isEmpty())
+        return &c.lastName;
+    if (!c.companyName.isEmpty())
+        return &c.companyName;
+    if (const QString* email = homeOrWorkEmail(c))
+        return email;
+    static const QString unnamed = QStringLiteral("Unnnamed");
+    return &unnamed;
 }
 
 } // namespace
 
-QString ContactValueRule::valueFor(const Contact& c) const
+const QString* ContactValueRule::textIn(const Contact& c) const
 {
     switch (kind) {
-    case Kind::Empty:
-        return QString();
     case Kind::Title:
-        return c.title;
+        return &c.title;
     case Kind::FirstName:
-        return c.firstName;
+        return &c.firstName;
     case Kind::MiddleName:
-        return c.middleName;
+        return &c.middleName;
     case Kind::LastNameOrCompany:
-        return c.firstName.isEmpty() && c.lastName.isEmpty() ? c.companyName : c.lastName;
+        return c.firstName.isEmpty() && c.lastName.isEmpty() ? &c.companyName : &c.lastName;
     case Kind::LastNameWithFallback:
         return lastNameWithFallback(c);
     case Kind::Nickname:
-        return c.nickname;
+        return &c.nickname;
     case Kind::MaidenName:
-        return c.maidenName;
+        return &c.maidenName;
     case Kind::CompanyName:
-        return c.companyName;
+        return &c.companyName;
     case Kind::Department:
-        return c.department;
+        return &c.department;
     case Kind::JobTitle:
-        return c.jobTitle;
+        return &c.jobTitle;
     case Kind::Phone:
-        return GetABDataForLabel(c.phones, label);
+        return valueOf(entryForLabel(c.phones, label));
     case Kind::Email:
-        return GetABDataForLabel(c.emails, label);
-    case Kind::AddressPart:
-        return GetABAddressDataForLabel(c.addresses, label, part);
+        return valueOf(entryForLabel(c.emails, label));
     case Kind::HomeOrWorkEmail:
         return homeOrWorkEmail(c);
+    case Kind::Note:
+        return &c.note;
+    case Kind::HomePage:
+        return &c.homePage;
+    case Kind::Empty:
+    case Kind::AddressPart:
+    case Kind::Birthday:
+    case Kind::NoteOnOneLine:
+        break;
+    }
+    return nullptr;
+}
+
+QString ContactValueRule::valueFor(const Contact& c) const
+{
+    if (const QString* text = textIn(c))
+        return *text;
+    switch (kind) {
+    case Kind::AddressPart:
+        return GetABAddressDataForLabel(c.addresses, label, part);
     case Kind::Birthday:
         return dayMonthYear(birthdayText(c.birthday));
-    case Kind::Note:
-        return c.note;
     case Kind::NoteOnOneLine:
         return TextExportFormat::replaceLineEnds(c.note, u" ");
-    case Kind::HomePage:
-        return c.homePage;
+    default:
+        return QString();
     }
-    return QString();
 }
 
 namespace {

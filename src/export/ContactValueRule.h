@@ -55,6 +55,10 @@ struct ContactValueRule
     }
 
     QString valueFor(const Contact& contact) const;
+    /// The text of the contact itself that valueFor gives, to read without a copy; nullptr
+    /// for a rule that composes its text (an address part, the birthday, the note on one line)
+    /// and for no text at all.
+    const QString* textIn(const Contact& contact) const;
 
     /// The birthday as the address book renders it: year-month-day, then a blank and the
     /// time of day when the card gives one. A card's basic form (19700325, 19700325T1030)

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -37,17 +42,38 @@ const ByteTable& codePage1252()
 }
 
 /// Combining marks and everything composition can touch lie at U+0300 and above.
+bool mayBeDecomposed(char16_t c)
+{
+    return c >= 0x0300;
+}
+
 bool mayBeDecomposed(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return mayBeDecomposed(c.unicode()); });
 }
+
+QString composed(QStringView text)
+{
+    return text.toString().normalized(QString::NormalizationForm_C);
+}
+
+// The most bytes one UTF-16 unit of a field takes: three in UTF-8, two for a doubled quote
+// or a line end that becomes CR LF.
+constexpr qsizetype MaxBytesPerUnit = 3;
+constexpr qsizetype FramingBytes = 3; // the quotes and the comma
+
+// QStringEncoder's UTF-8 for a lone surrogate: U+FFFD.
+constexpr char Utf8Replacement[] = "\xEF\xBF\xBD";
 
 } // namespace
 
 ExportTextEncoder::ExportTextEncoder(ExportEncoding encoding)
     : m_encoding(encoding)
     , m_utf8(QStringConverter::Utf8)
-{ }
+{
+    if (encoding == ExportEncoding::WindowsLatin1)
+        m_codePage1252 = codePage1252().data();
+}
 
 bool ExportTextEncoder::fitsCodePage1252(QStringView text)
 {
@@ -66,7 +92,7 @@ QByteArray ExportTextEncoder::encode(QStringView text)
 {
     QString composedText;
     if (mayBeDecomposed(text)) {
-        composedText = text.toString().normalized(QString::NormalizationForm_C);
+        composedText = composed(text);
         text = composedText;
     }
     if (m_encoding == ExportEncoding::Utf8)
@@ -92,4 +118,122 @@ QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text)
     }
     bytes.truncate(out - bytes.data());
     return bytes;
+}
+
+qsizetype ExportTextEncoder::writeRowField(QByteArray& buffer, qsizetype at, QStringView value)
+{
+    const auto write = [&](QStringView text, bool isComposed) {
+        const qsizetype room = at + MaxBytesPerUnit * text.size() + FramingBytes;
+        if (buffer.size() < room)
+            buffer.resize(std::max(room, 2 * buffer.size()));
+        char* const out = buffer.data() + at;
+        return m_encoding == ExportEncoding::Utf8
+            ? writeField<ExportEncoding::Utf8>(out, text, isComposed)
+            : writeField<ExportEncoding::WindowsLatin1>(out, text, isComposed);
+    };
+    // Most fields have nothing to compose; the first character that might sends the field
+    // through composition once.
+    char* end = write(value, false);
+    if (!end)
+        end = write(composed(value), true);
+    return end - buffer.constData();
+}
+
+namespace {
+
+bool isPlainAscii(char16_t c)
+{
+    return c < 0x80 && c != u'"' && c != u'\r' && c != u'\n';
+}
+
+/// Copies the plain ASCII units from \a p on (those that are one byte as they stand) to
+/// \a out, which has room for at least one byte per unit. Returns the first unit that is not.
+const char16_t* copyPlainAscii(const char16_t* p, const char16_t* end, char*& out)
+{
+#if defined(__SSE2__)
+    // Eight units at a time; the bytes of the units after the first that is not plain are
+    // written too, and overwritten next.
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i special
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, cr)),
+                _mm_cmpeq_epi16(units, lf));
+        const __m128i plain
+            = _mm_andnot_si128(special, _mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), _mm_setzero_si128()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+        const unsigned notPlain = ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFFu;
+        if (notPlain) {
+            const int count = std::countr_zero(notPlain) / 2;
+            out += count;
+            return p + count;
+        }
+        out += 8;
+        p += 8;
+    }
+#endif
+    for (; p != end && isPlainAscii(*p); ++p)
+        *out++ = char(*p);
+    return p;
+}
+
+} // namespace
+
+template <ExportEncoding encoding>
+char* ExportTextEncoder::writeField(char* out, QStringView value, bool composed)
+{
+    qsizetype replaced = 0;
+    *out++ = '"';
+    const char16_t* const end = value.utf16() + value.size();
+    for (const char16_t* p = copyPlainAscii(value.utf16(), end, out); p != end;
+         p = copyPlainAscii(p + 1, end, out)) {
+        const char16_t c = *p;
+        if (c == u'"') {
+            *out++ = '"';
+            *out++ = '"';
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            *out++ = '\r';
+            *out++ = '\n';
+            if (c == u'\r' && p + 1 != end && p[1] == u'\n')
+                ++p;
+            continue;
+        }
+        if (!composed && mayBeDecomposed(c))
+            return nullptr;
+        const bool pair = QChar::isHighSurrogate(c) && p + 1 != end && QChar::isLowSurrogate(p[1]);
+        if constexpr (encoding == ExportEncoding::WindowsLatin1) {
+            // A character beyond the BMP is one "?"; a lone surrogate is "?" through the table.
+            if (pair)
+                ++p;
+            const char byte = m_codePage1252[c];
+            if (byte == Unmappable)
+                ++replaced;
+            *out++ = byte;
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (pair) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[1]);
+            ++p;
+            *out++ = char(0xF0 | (u >> 18));
+            *out++ = char(0x80 | ((u >> 12) & 0x3F));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            out = std::copy_n(Utf8Replacement, 3, out);
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out++ = '"';
+    *out++ = ',';
+    m_replaced += replaced;
+    return out;
 }

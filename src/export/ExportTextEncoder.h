@@ -8,8 +8,8 @@
 
 /// Turns export text into the bytes of the chosen encoding. Decomposed letters are composed
 /// first (NFC): address book text may hold "e" + U+0301, which composed is one code page 1252
-/// character instead of a letter and a lost accent. In Windows Latin-1 (code page 1252) every character that
-/// the code page lacks becomes one "?".
+/// character instead of a letter and a lost accent. In Windows Latin-1 (code page 1252)
+/// every character that the code page lacks becomes one "?".
 class ExportTextEncoder
 {
 public:
@@ -17,7 +17,18 @@ public:
 
     QByteArray encode(QStringView text);
 
-    /// How many characters encode() has written as "?" because the code page lacks them.
+    /// Writes \a value as one field of a row ("value", with its trailing comma, quotes doubled
+    /// and every line end CR LF, as TextExportFormat frames it) into \a buffer at \a at,
+    /// composed and encoded in one pass, and returns where the field ends: the same bytes as
+    /// encode() gives for the framed text. Composing field by field equals composing the row,
+    /// since nothing composes with a quote, a comma or a line end.
+    ///
+    /// The buffer's size serves as its capacity: it grows when the field might not fit, and
+    /// whatever lies after the returned end is left over from before.
+    qsizetype writeRowField(QByteArray& buffer, qsizetype at, QStringView value);
+
+    /// How many characters encode() and writeRowField() have written as "?" because the code
+    /// page lacks them.
     qsizetype replacedCount() const { return m_replaced; }
 
     /// True when every character of \a text, composed, has a place in code page 1252.
@@ -25,8 +36,12 @@ public:
 
 private:
     QByteArray encodeCodePage1252(QStringView text);
+    /// The framed, encoded field from \a out on; nullptr (and nothing counted) on meeting a
+    /// character that composition may touch while \a composed is false.
+    template <ExportEncoding encoding> char* writeField(char* out, QStringView value, bool composed);
 
     ExportEncoding m_encoding;
+    const char* m_codePage1252 = nullptr; // code page 1252's byte for each BMP character
     QStringEncoder m_utf8;
     qsizetype m_replaced = 0;
 };

@@ -1,17 +1,18 @@
 #include "export/QuABExporter.h"
 
-#include "export/ColumnLayout.h"
 #include "export/ContactLookups.h"
 #include "export/ExportProgressDriver.h"
 #include "export/ExportProgressProtocol.h"
+#include "export/ExportRowFormatter.h"
 #include "export/ExportTextEncoder.h"
+#include "export/PreparedExportRows.h"
 #include "export/TextExportFormat.h"
 
 #include <QDir>
 #include <QIODevice>
 #include <QSaveFile>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -78,66 +79,41 @@ ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, QIODevice* d
 ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice& device,
     ExportEncoding encoding, ExportProgressProtocol& progress) const
 {
-    bool canceled = false;
-
     // Every value is computed before the first byte is written. A row is kept as its framed,
     // encoded line rather than as separate texts: the same values in a fraction of the memory.
     progress.SetText(QStringLiteral("Preparing Data..."));
-    ExportTextEncoder encoder(encoding);
-    std::optional<ResolvedColumns> resolved;
-    if (const ColumnLayout* layout = columnLayout())
-        resolved.emplace(*layout, fieldNames);
-    QList<QByteArray> rows;
-    rows.reserve(contacts.size());
-    QList<qsizetype> replacedRows;
-    QString line;
-    for (qsizetype i = 0; i < contacts.size(); ++i) {
-        if (ExportProgressDriver::canceledAt(progress, i)) {
-            canceled = true;
-            break;
-        }
-        line.resize(0); // keeps its capacity for the next row
-        appendRow(line, contacts[i], resolved ? &*resolved : nullptr);
-        const qsizetype replacedBefore = encoder.replacedCount();
-        QByteArray bytes = encoder.encode(line);
-        if (encoder.replacedCount() != replacedBefore)
-            replacedRows.append(i);
-        bytes.squeeze();
-        rows.append(std::move(bytes));
-    }
+    PreparedExportRows rows;
+    const bool canceled = !rows.prepare(
+        contacts, [this, encoding] { return std::make_unique<ExportRowFormatter>(*this, encoding); },
+        progress);
 
     progress.SetText(QStringLiteral("Writing Data..."));
-    if (!writeAll(device, encoder.encode(TextExportFormat::headingLine(fieldNames))))
+    if (!writeAll(device, ExportTextEncoder(encoding).encode(TextExportFormat::headingLine(fieldNames))))
         return writeError(device);
 
-    const QByteArray lineEnd = TextExportFormat::LineEnd.toLatin1();
+    // Each check comes between a row's line end and the row, so a cancel leaves the line end as
+    // the last bytes; the rows between two checks go out in one write.
     qsizetype written = 0;
-    for (; written < rows.size(); ++written) {
-        // The line end goes out before the check, so a cancel here leaves it as the last bytes.
-        if (!writeAll(device, lineEnd))
+    qsizetype from = 0;
+    bool stopped = false;
+    for (; written < rows.size(); written += ExportProgressDriver::CheckInterval) {
+        const qsizetype lineEndEnd = rows.offsetOf(written) + TextExportFormat::LineEnd.size();
+        if (!rows.write(device, from, lineEndEnd))
             return writeError(device);
+        from = lineEndEnd;
         if (ExportProgressDriver::canceledAt(progress, written)) {
-            canceled = true;
+            stopped = true;
             break;
         }
-        if (!writeAll(device, rows[written]))
+    }
+    if (!stopped) {
+        if (!rows.write(device, from, rows.offsetOf(rows.size())))
             return writeError(device);
+        written = rows.size();
     }
-    ExportResult result = canceled ? ExportResult::canceled() : ExportResult::completed();
-    result.setCounts(written, replacedRows);
+    ExportResult result = canceled || stopped ? ExportResult::canceled() : ExportResult::completed();
+    result.setCounts(written, rows.lossyRows());
     return result;
-}
-
-void QuABExporter::appendRow(QString& line, const Contact& contact, ResolvedColumns* resolved) const
-{
-    if (!resolved) {
-        for (const QString& name : fieldNames)
-            TextExportFormat::appendRowField(line, GetValueForName(&contact, name));
-        return;
-    }
-    resolved->gather(contact);
-    for (qsizetype column = 0; column < fieldNames.size(); ++column)
-        TextExportFormat::appendRowField(line, resolved->value(column));
 }
 
 QString QuABExporter::GetABDataForLabel(const QList<LabeledValue>& data, QStringView label)

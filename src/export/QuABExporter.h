@@ -11,7 +11,6 @@
 
 class ColumnLayout;
 class ExportProgressProtocol;
-class ResolvedColumns;
 class QIODevice;
 
 /// Base of the text exporters: writes contacts as a comma-separated text file in the
@@ -20,8 +19,10 @@ class QIODevice;
 ///
 /// DoExport first computes every row, then writes the heading line and the rows; it drives
 /// the progress protocol and stops at the next check (every 30 contacts, in both phases) once
-/// the user cancels. It needs no GUI thread. Exporters are immutable after construction, so
-/// one exporter may run several exports one after the other or at once.
+/// the user cancels. It needs no GUI thread, and computes the rows of a large export on a few
+/// threads, so GetValueForName must be safe to call on several threads at once. Exporters are
+/// immutable after construction, so one exporter may run several exports one after the other
+/// or at once.
 class QuABExporter
 {
 public:
@@ -46,17 +47,16 @@ public:
     /// The column headings in file order.
     const QStringList& columnNames() const { return fieldNames; }
 
-protected:
-    QuABExporter() = default;
-
     /// The layout that GetValueForName answers from, when there is one: an export then
     /// resolves its headings once, rather than once per contact and column.
     virtual const ColumnLayout* columnLayout() const { return nullptr; }
+
+protected:
+    QuABExporter() = default;
 
     QStringList fieldNames;
 
 private:
     ExportResult writeExport(const QList<Contact>& contacts, QIODevice& device, ExportEncoding encoding,
         ExportProgressProtocol& progress) const;
-    void appendRow(QString& line, const Contact& contact, ResolvedColumns* resolved) const;
 };

@@ -39,12 +39,6 @@ QString headingLine(const QStringList& names)
     return line;
 }
 
-void appendRowField(QString& line, QStringView value)
-{
-    appendQuoted(line, value);
-    line += u',';
-}
-
 QString replaceLineEnds(const QString& text, QStringView replacement)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))

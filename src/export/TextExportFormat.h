@@ -9,16 +9,14 @@
 /// no line end after the last line and no byte-order mark.
 ///
 /// Inside a field a double quote is doubled and every line end (CR LF, a lone CR or a lone
-/// LF) becomes CR LF, so that any CSV reader gets each value back whole.
+/// LF) becomes CR LF, so that any CSV reader gets each value back whole. Rows are framed and
+/// encoded in one pass by ExportTextEncoder::appendRowField.
 namespace TextExportFormat {
 
 inline constexpr QStringView LineEnd = u"\r\n";
 
 /// The heading line: "N1","N2","N3" (no comma after the last name).
 QString headingLine(const QStringList& names);
-
-/// Appends one row field: "value", (with its trailing comma).
-void appendRowField(QString& line, QStringView value);
 
 /// \a text with every line end (CR LF, CR or LF) replaced by \a replacement.
 QString replaceLineEnds(const QString& text, QStringView replacement);

@@ -24,10 +24,8 @@ PostalAddress address(const QString& label, const QString& tag)
 TEST(ContactLookups, DataForLabelTakesTheFirstEntryWithAValueIgnoringCase)
 {
     const QList<LabeledValue> phones = {
-        { u"Home"_qs, u"1"_qs },
-        { u"Work"_qs, QString() },
-        { u"Work"_qs, u"2"_qs },
-        { u"work"_qs, u"3"_qs },
+        { u"Home"_qs, u"1"_qs }, { u"Work"_qs, QString() }, { u"Work"_qs, u"2"_qs }, { u"work"_qs, u"3"_qs },
+        { u"\u212Aid"_qs, u"4"_qs }, // the Kelvin sign, which folds to "k"
     };
     struct Case
     {
@@ -38,6 +36,9 @@ TEST(ContactLookups, DataForLabelTakesTheFirstEntryWithAValueIgnoringCase)
         { u"WORK"_qs, u"2"_qs },
         { u"home"_qs, u"1"_qs },
         { u"Mobile"_qs, QString() },
+        { u"kid"_qs, u"4"_qs },
+        { u"KID"_qs, u"4"_qs },
+        { u"Hom"_qs, QString() },
         { QString(), QString() },
     };
     for (const Case& c : cases) {

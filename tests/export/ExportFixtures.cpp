@@ -1,5 +1,7 @@
 #include "ExportFixtures.h"
 
+#include <QRandomGenerator>
+
 namespace ExportFixtures {
 
 namespace {
@@ -102,6 +104,92 @@ Contact firstNameOnly()
 QList<Contact> all()
 {
     return { fullContact(), companyOnly(), workEmailOnly(), unnamed(), firstNameOnly() };
+}
+
+namespace {
+
+class VariedText
+{
+public:
+    explicit VariedText(quint32 seed)
+        : m_random(seed)
+    { }
+
+    void setLossy(bool lossy) { m_lossy = lossy; }
+    int pick(int count) { return int(m_random.bounded(count)); }
+
+    QString text()
+    {
+        // Code page 1252 has a place for each of these, once composed.
+        static const QStringList fitting = { u"plain"_qs, u"Rene\u0301"_qs, u"e\u0308"_qs, u"Müller"_qs,
+            u"Straße"_qs, u"€"_qs, u"\""_qs, u"\r"_qs, u"\n"_qs, u"\r\n"_qs, u"\n\r"_qs, u","_qs, u"?"_qs,
+            u"\u001a"_qs, u"\u212B"_qs, u"\u037E"_qs, u"a longer run of plain text, 31"_qs };
+        static const QStringList lossy = { u"\u0958"_qs, u"\uFB2C"_qs, u"\u1100\u1161"_qs, u"\u0BC6\u0BBE"_qs,
+            QString(QChar(0xD800)), QString(QChar(0xDC00)), u"😀"_qs, u"\U0001D15E"_qs, u"Ł"_qs, u"\u0301"_qs,
+            u"日本"_qs, u"\uAC00\u11A8"_qs, u"\u0080"_qs, u"\u2126"_qs };
+        if (pick(4) == 0)
+            return QString();
+        QString text;
+        for (int n = pick(5); n > 0; --n)
+            text += m_lossy && pick(3) == 0 ? lossy[pick(lossy.size())] : fitting[pick(fitting.size())];
+        return text;
+    }
+
+    QString label()
+    {
+        static const QStringList labels
+            = { u"Home"_qs, u"home"_qs, u"HOME"_qs, u"Work"_qs, u"work"_qs, u"Mobile"_qs, u"Work Fax"_qs,
+                  u"home fax"_qs, u"Pager"_qs, u"Main"_qs, u"Other"_qs, u"Hom"_qs, QString() };
+        return labels[pick(labels.size())];
+    }
+
+    QList<LabeledValue> entries()
+    {
+        QList<LabeledValue> entries;
+        for (int n = pick(6); n > 0; --n)
+            entries.append({ label(), text() });
+        return entries;
+    }
+
+private:
+    QRandomGenerator m_random;
+    bool m_lossy = false;
+};
+
+} // namespace
+
+QList<Contact> varied(int count)
+{
+    static const QStringList birthdays = { QString(), u"19700325"_qs, u"19700325T103000"_qs, u"1970-03-25"_qs,
+        u"1970-03-25T10:30:00"_qs, u"1970-03"_qs, u"someday"_qs };
+    VariedText v(20261217);
+    QList<Contact> contacts;
+    for (int i = 0; i < count; ++i) {
+        v.setLossy(v.pick(8) == 0);
+        Contact c;
+        c.uid = u"varied-%1"_qs.arg(i);
+        c.title = v.text();
+        c.firstName = v.text();
+        c.middleName = v.text();
+        c.lastName = v.text();
+        c.maidenName = v.text();
+        c.nickname = v.text();
+        c.companyName = v.text();
+        c.department = v.text();
+        c.jobTitle = v.text();
+        c.birthday = birthdays[v.pick(birthdays.size())];
+        c.note = v.text() + v.text();
+        c.homePage = v.text();
+        c.phones = v.entries();
+        c.emails = v.entries();
+        for (int n = v.pick(4); n > 0; --n) {
+            PostalAddress a = address(v.label(), v.text(), v.text(), v.text(), v.text(), v.text());
+            a.countryCode = v.text();
+            c.addresses.append(a);
+        }
+        contacts.append(c);
+    }
+    return contacts;
 }
 
 } // namespace ExportFixtures

@@ -23,4 +23,10 @@ Contact firstNameOnly();
 /// All of the above, in this order.
 QList<Contact> all();
 
+/// \a count contacts made from a fixed seed, each field empty or a few pieces of awkward
+/// text: decomposed letters and ones that composition turns into two, lone and paired
+/// surrogates, quotes and every kind of line end, letters code page 1252 lacks (in about one
+/// contact of eight), and labels in mixed case, repeated or unknown.
+QList<Contact> varied(int count);
+
 } // namespace ExportFixtures

@@ -1,4 +1,6 @@
 #include "export/ExportTextEncoder.h"
+#include "ExportFixtures.h"
+#include "export/TextExportFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -55,5 +57,76 @@ TEST(ExportTextEncoder, TellsWhichTextsLoseCharactersInCodePage1252)
         ExportTextEncoder encoder(ExportEncoding::WindowsLatin1);
         encoder.encode(c.text);
         EXPECT_EQ(encoder.replacedCount(), c.replaced);
+    }
+}
+
+namespace {
+
+/// What ExportTextEncoder::writeRowField writes, after five bytes it must keep.
+QByteArray rowField(ExportTextEncoder& encoder, QStringView value)
+{
+    QByteArray buffer = "kept:";
+    const qsizetype end = encoder.writeRowField(buffer, 5, value);
+    EXPECT_EQ(buffer.first(5), "kept:");
+    return buffer.sliced(5, end - 5);
+}
+
+/// The framed field as one text, for encode().
+QString framed(const QString& value)
+{
+    QString text = value;
+    text.replace(u'"', u"\"\""_qs);
+    return u'"' + TextExportFormat::replaceLineEnds(text, TextExportFormat::LineEnd) + u"\","_qs;
+}
+
+} // namespace
+
+TEST(ExportTextEncoder, WritesARowFieldFramedComposedAndEncoded)
+{
+    struct Case
+    {
+        QString value;
+        QByteArray latin1;
+        qsizetype replaced;
+        QByteArray utf8;
+    } cases[] = {
+        { QString(), "\"\",", 0, "\"\"," },
+        { u"say \"hi\", then"_qs, "\"say \"\"hi\"\", then\",", 0, "\"say \"\"hi\"\", then\"," },
+        { u"a\rb\nc\r\nd\n\re"_qs, "\"a\r\nb\r\nc\r\nd\r\n\r\ne\",", 0, "\"a\r\nb\r\nc\r\nd\r\n\r\ne\"," },
+        // Long plain runs with quotes, line ends and letters at various places in them.
+        { u"0123456789\"12345\n78901234567890ü"_qs, "\"0123456789\"\"12345\r\n78901234567890\xFC\",", 0,
+            "\"0123456789\"\"12345\r\n78901234567890\xC3\xBC\"," },
+        { u"Rene\u0301"_qs, "\"Ren\xE9\",", 0, "\"Ren\xC3\xA9\"," },
+        { u"\u0958"_qs, "\"??\",", 2, "\"\xE0\xA4\x95\xE0\xA4\xBC\"," }, // composed, it is two characters
+        { u"x"_qs + QChar(0xD800), "\"x?\",", 1, "\"x\xEF\xBF\xBD\"," },
+        { QString(QChar(0xDC00)) + u"\""_qs, "\"?\"\"\",", 1, "\"\xEF\xBF\xBD\"\"\"," },
+        { u"😀"_qs, "\"?\",", 1, "\"\xF0\x9F\x98\x80\"," },
+        { u"\u00FF\u0100 €"_qs, "\"\xFF? \x80\",", 1, "\"\xC3\xBF\xC4\x80 \xE2\x82\xAC\"," },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ExportTextEncoder latin1(ExportEncoding::WindowsLatin1);
+        EXPECT_EQ(rowField(latin1, c.value), c.latin1);
+        EXPECT_EQ(latin1.replacedCount(), c.replaced);
+        ExportTextEncoder utf8(ExportEncoding::Utf8);
+        EXPECT_EQ(rowField(utf8, c.value), c.utf8);
+    }
+}
+
+TEST(ExportTextEncoder, WritesEachRowFieldAsEncodeWritesTheFramedText)
+{
+    // Composition field by field, in one pass with the framing, against composition of the
+    // whole framed text.
+    for (const Contact& contact : ExportFixtures::varied(300)) {
+        for (const QString& value :
+            { contact.firstName, contact.lastName, contact.note, contact.companyName }) {
+            SCOPED_TRACE(value.toStdString());
+            for (const ExportEncoding encoding : { ExportEncoding::Utf8, ExportEncoding::WindowsLatin1 }) {
+                ExportTextEncoder byField(encoding);
+                ExportTextEncoder whole(encoding);
+                EXPECT_EQ(rowField(byField, value), whole.encode(framed(value)));
+                EXPECT_EQ(byField.replacedCount(), whole.replacedCount());
+            }
+        }
     }
 }
