@@ -85,24 +85,20 @@ ResolvedColumns::ResolvedColumns(const ColumnLayout& layout, const QStringList& 
 
 void ResolvedColumns::gather(const Contact& contact)
 {
+    const PostalAddress** addresses = m_addresses.data();
     for (qsizetype l = 0; l < m_addressLabels.size(); ++l)
-        m_addresses[l] = ContactLookups::addressForLabel(contact.addresses, m_addressLabels[l]);
+        addresses[l] = ContactLookups::addressForLabel(contact.addresses, m_addressLabels[l]);
+    QStringView* values = m_values.data();
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
         const AddressPart& part = m_addressParts[i];
         if (part.label >= 0) {
-            const PostalAddress* address = m_addresses[part.label];
-            m_values[i] = address && part.field ? QStringView(address->*part.field) : QStringView();
+            const PostalAddress* address = addresses[part.label];
+            values[i] = address && part.field ? QStringView(address->*part.field) : QStringView();
         } else if (const QString* text = m_rules[i].textIn(contact)) {
-            m_values[i] = *text;
+            values[i] = *text;
         } else {
             m_composed[i] = m_rules[i].valueFor(contact);
-            m_values[i] = m_composed[i];
+            values[i] = m_composed[i];
         }
     }
-}
-
-QStringView ResolvedColumns::value(qsizetype column) const
-{
-    const qsizetype rule = m_ruleOfColumn.value(column, -1);
-    return rule < 0 ? QStringView() : m_values[rule];
 }

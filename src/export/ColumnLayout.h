@@ -56,7 +56,11 @@ public:
 
     void gather(const Contact& contact);
     /// The text of a column for the contact last gathered.
-    QStringView value(qsizetype column) const;
+    QStringView value(qsizetype column) const
+    {
+        const qsizetype rule = m_ruleOfColumn.value(column, -1);
+        return rule < 0 ? QStringView() : m_values[rule];
+    }
 
 private:
     // A postal address part: its address is looked up once per row for all parts of a label.

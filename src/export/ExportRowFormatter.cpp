@@ -16,19 +16,28 @@ bool ExportRowFormatter::appendRow(QByteArray& bytes, const Contact& contact)
 {
     const qsizetype replacedBefore = m_encoder.replacedCount();
     // The row is built in a buffer of its own and appended whole: one growth check per row
-    // for the export's bytes rather than one per field.
+    // for the export's bytes, and a plain comparison per field here.
+    char* row = m_row.data();
     qsizetype end = 0;
     for (const QChar c : TextExportFormat::LineEnd)
-        m_row[end++] = char(c.unicode());
+        row[end++] = char(c.unicode());
+    const auto append = [&](QStringView value) {
+        const qsizetype room = ExportTextEncoder::maxRowFieldBytes(value.size());
+        if (m_row.size() - end < room) {
+            m_row.resize(2 * (end + room));
+            row = m_row.data();
+        }
+        end = m_encoder.writeRowField(row + end, value) - row;
+    };
     const QStringList& names = m_exporter.columnNames();
     if (m_resolved) {
         m_resolved->gather(contact);
         for (qsizetype column = 0; column < names.size(); ++column)
-            end = m_encoder.writeRowField(m_row, end, m_resolved->value(column));
+            append(m_resolved->value(column));
     } else {
         for (const QString& name : names)
-            end = m_encoder.writeRowField(m_row, end, m_exporter.GetValueForName(&contact, name));
+            append(m_exporter.GetValueForName(&contact, name));
     }
-    bytes.append(m_row.constData(), end);
+    bytes.append(row, end);
     return m_encoder.replacedCount() != replacedBefore;
 }

@@ -57,11 +57,6 @@ QString composed(QStringView text)
     return text.toString().normalized(QString::NormalizationForm_C);
 }
 
-// The most bytes one UTF-16 unit of a field takes: three in UTF-8, two for a doubled quote
-// or a line end that becomes CR LF.
-constexpr qsizetype MaxBytesPerUnit = 3;
-constexpr qsizetype FramingBytes = 3; // the quotes and the comma
-
 // QStringEncoder's UTF-8 for a lone surrogate: U+FFFD.
 constexpr char Utf8Replacement[] = "\xEF\xBF\xBD";
 
@@ -120,23 +115,28 @@ QByteArray ExportTextEncoder::encodeCodePage1252(QStringView text)
     return bytes;
 }
 
-qsizetype ExportTextEncoder::writeRowField(QByteArray& buffer, qsizetype at, QStringView value)
+char* ExportTextEncoder::writeNonEmptyRowField(char* out, QStringView value)
 {
-    const auto write = [&](QStringView text, bool isComposed) {
-        const qsizetype room = at + MaxBytesPerUnit * text.size() + FramingBytes;
-        if (buffer.size() < room)
-            buffer.resize(std::max(room, 2 * buffer.size()));
-        char* const out = buffer.data() + at;
-        return m_encoding == ExportEncoding::Utf8
-            ? writeField<ExportEncoding::Utf8>(out, text, isComposed)
-            : writeField<ExportEncoding::WindowsLatin1>(out, text, isComposed);
-    };
     // Most fields have nothing to compose; the first character that might sends the field
     // through composition once.
-    char* end = write(value, false);
-    if (!end)
-        end = write(composed(value), true);
-    return end - buffer.constData();
+    char* const end = writeField(out, value, false);
+    return end ? end : writeComposedRowField(out, value);
+}
+
+char* ExportTextEncoder::writeComposedRowField(char* out, QStringView value)
+{
+    const QString composedValue = composed(value);
+    // Unicode bounds composition to thrice the length, which the room allows for; were it
+    // ever longer, the text would go out as it stands rather than past the room.
+    const bool fits = composedValue.size() <= 3 * value.size();
+    return writeField(out, fits ? QStringView(composedValue) : value, true);
+}
+
+char* ExportTextEncoder::writeField(char* out, QStringView value, bool composed)
+{
+    return m_encoding == ExportEncoding::Utf8
+        ? writeField<ExportEncoding::Utf8>(out, value, composed)
+        : writeField<ExportEncoding::WindowsLatin1>(out, value, composed);
 }
 
 namespace {
@@ -188,8 +188,10 @@ char* ExportTextEncoder::writeField(char* out, QStringView value, bool composed)
     qsizetype replaced = 0;
     *out++ = '"';
     const char16_t* const end = value.utf16() + value.size();
-    for (const char16_t* p = copyPlainAscii(value.utf16(), end, out); p != end;
-         p = copyPlainAscii(p + 1, end, out)) {
+    for (const char16_t* p = value.utf16();; ++p) {
+        p = copyPlainAscii(p, end, out);
+        if (p == end)
+            break;
         const char16_t c = *p;
         if (c == u'"') {
             *out++ = '"';

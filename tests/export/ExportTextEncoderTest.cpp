@@ -62,13 +62,17 @@ TEST(ExportTextEncoder, TellsWhichTextsLoseCharactersInCodePage1252)
 
 namespace {
 
-/// What ExportTextEncoder::writeRowField writes, after five bytes it must keep.
+/// What ExportTextEncoder::writeRowField writes, after five bytes it must keep and within the
+/// room it asks for.
 QByteArray rowField(ExportTextEncoder& encoder, QStringView value)
 {
     QByteArray buffer = "kept:";
-    const qsizetype end = encoder.writeRowField(buffer, 5, value);
+    const qsizetype room = ExportTextEncoder::maxRowFieldBytes(value.size());
+    buffer.resize(5 + room);
+    const char* end = encoder.writeRowField(buffer.data() + 5, value);
     EXPECT_EQ(buffer.first(5), "kept:");
-    return buffer.sliced(5, end - 5);
+    EXPECT_LE(end - buffer.constData(), buffer.size());
+    return QByteArray(buffer.constData() + 5, end - buffer.constData() - 5);
 }
 
 /// The framed field as one text, for encode().
