@@ -9,8 +9,13 @@
 #include "export/TextExportFormat.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSaveFile>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 #include <memory>
 
@@ -26,6 +31,39 @@ ExportResult writeError(QIODevice& device)
 {
     return ExportResult::failed(device.errorString());
 }
+
+/// Has the system start writing a file's bytes to disk every few megabytes as they come,
+/// rather than all at once in the flush of the commit: the disk then works while the rest is
+/// written, and the commit waits for less. For other devices, and off Linux, it does nothing.
+class EarlyWriteback
+{
+public:
+    explicit EarlyWriteback(QIODevice& device)
+        : m_file(qobject_cast<QFileDevice*>(&device))
+    { }
+
+    /// After each write. False when the bytes buffered for the file could not be handed on.
+    bool written()
+    {
+#if defined(Q_OS_LINUX)
+        if (!m_file || m_file->handle() < 0 || m_file->pos() - m_started < Chunk)
+            return true;
+        if (!m_file->flush())
+            return false;
+        const qint64 end = m_file->pos();
+        // Only a hint: should the system decline, the commit's flush writes these bytes as well.
+        sync_file_range(m_file->handle(), m_started, end - m_started, SYNC_FILE_RANGE_WRITE);
+        m_started = end;
+#endif
+        return true;
+    }
+
+private:
+    static constexpr qint64 Chunk = 4 << 20;
+
+    QFileDevice* m_file;
+    qint64 m_started = 0;
+};
 
 } // namespace
 
@@ -93,12 +131,13 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
 
     // Each check comes between a row's line end and the row, so a cancel leaves the line end as
     // the last bytes; the rows between two checks go out in one write.
+    EarlyWriteback writeback(device);
     qsizetype written = 0;
     qsizetype from = 0;
     bool stopped = false;
     for (; written < rows.size(); written += ExportProgressDriver::CheckInterval) {
         const qsizetype lineEndEnd = rows.offsetOf(written) + TextExportFormat::LineEnd.size();
-        if (!rows.write(device, from, lineEndEnd))
+        if (!rows.write(device, from, lineEndEnd) || !writeback.written())
             return writeError(device);
         from = lineEndEnd;
         if (ExportProgressDriver::canceledAt(progress, written)) {

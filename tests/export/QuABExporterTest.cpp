@@ -373,3 +373,23 @@ TEST(QuABExporter, RunsOnAWorkerThread)
     EXPECT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
     EXPECT_EQ(readTestFile(path, "<unreadable>"), Heading + numberedRows(0, 45));
 }
+
+TEST(QuABExporter, ALargeFileGetsTheBytesABufferGets)
+{
+    // Several megabytes, which a file gets written back to disk piece by piece as they come.
+    QList<Contact> contacts = numberedContacts(6000);
+    for (Contact& c : contacts)
+        c.note = QString(1000, u'n') + c.firstName;
+    RecordingExportProgress bufferProgress;
+    const QByteArray expected = exportToBuffer(ThreeColumnExporter(), contacts, bufferProgress);
+    ASSERT_GT(expected.size(), 6000000);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"contacts.csv"_qs);
+    RecordingExportProgress progress;
+    const ExportResult result
+        = ThreeColumnExporter().DoExport(contacts, path, ExportEncoding::Utf8, progress);
+    EXPECT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
+    EXPECT_TRUE(readTestFile(path, "<unreadable>") == expected);
+    EXPECT_EQ(progress.calls(), bufferProgress.calls());
+}
