@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -22,8 +23,12 @@ public:
 
     template <class Work> void start(int count, Work work)
     {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back(work);
+        try {
+            for (int i = 0; i < count; ++i)
+                m_threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer helpers, or none: the calling thread formats whatever they leave.
+        }
     }
     bool stopping() const { return m_stop.load(std::memory_order_relaxed); }
     void stop()
