@@ -1,5 +1,6 @@
 #include "PreviewWindow.h"
 
+#include "ElidedTipDelegate.h"
 #include "PreviewLinkTarget.h"
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
@@ -29,17 +30,20 @@ struct ControlPlace
     const char* name;
     QRect geometry;
     int anchors;
+    // The splitter bar and the controls it moves: the bar shares the window's width between
+    // them, so the edge follower keeps only their heights.
+    bool besideBar;
 };
 
 // Where each control starts and which window edges it keeps its distance from.
 const ControlPlace kPlaces[] = {
-    { "RecordsListBox", { 20, 30, 210, 266 }, Left | Top | Right | Bottom },
-    { "DetailListBox", { 242, 30, 392, 266 }, Top | Right | Bottom },
-    { "HelpDetailStaticText", { 254, 20, 366, 294 }, Top | Right | Bottom },
-    { "RecordInfoField", { 20, 8, 311, 20 }, Left | Top | Right },
-    { "DetailInfoField", { 425, 8, 209, 20 }, Top | Right },
-    { "BevelButton1", { 20, 301, 70, 22 }, Left | Bottom },
-    { "QuShiftControl1", { 231, 30, 11, 266 }, Top | Right | Bottom },
+    { "RecordsListBox", { 20, 30, 210, 266 }, Left | Top | Right | Bottom, true },
+    { "DetailListBox", { 242, 30, 392, 266 }, Top | Right | Bottom, true },
+    { "HelpDetailStaticText", { 254, 20, 366, 294 }, Top | Right | Bottom, true },
+    { "RecordInfoField", { 20, 8, 311, 20 }, Left | Top | Right, false },
+    { "DetailInfoField", { 425, 8, 209, 20 }, Top | Right, false },
+    { "BevelButton1", { 20, 301, 70, 22 }, Left | Bottom, false },
+    { "QuShiftControl1", { 231, 30, 11, 266 }, Top | Right | Bottom, true },
 };
 
 const QString kSelectAll = QStringLiteral("Select all");
@@ -96,6 +100,9 @@ void PreviewWindow::CreateControls()
     RecordsListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     RecordsListBox->horizontalHeader()->setStretchLastSection(true);
     RecordsListBox->horizontalHeader()->resizeSection(PreviewRecordModel::UseColumn, 40);
+    // A summary wider than its column ends in "…" and shows whole as its tool tip.
+    RecordsListBox->setItemDelegateForColumn(
+        PreviewRecordModel::SummaryColumn, new ElidedTipDelegate(RecordsListBox));
 
     DetailListBox = new QTreeWidget(this);
     DetailListBox->setRootIsDecorated(false);
@@ -137,7 +144,9 @@ void PreviewWindow::CreateControls()
     // A resize moves the controls from where they are, so the splitter bar's moves are kept.
     auto* edges = new EdgeFollower(this, kContentSize, EdgeFollower::Basis::CurrentPlaces);
     for (const ControlPlace& place : kPlaces)
-        edges->follow(place.name, place.geometry, place.anchors);
+        edges->follow(
+            place.name, place.geometry, place.besideBar ? place.anchors & (Top | Bottom) : place.anchors);
+    m_barPlacedForWidth = kContentSize.width();
 
     RecordsListBox->installEventFilter(this);
     connect(
@@ -338,6 +347,19 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!QuShiftControl1)
+        return;
+    // The records list stretches with the window and the detail side follows its right edge,
+    // but a bar dragged far left leaves the records list no room to shrink: the bar then
+    // takes the rest from the detail side, so no side leaves the window or slides under the
+    // other.
+    QuShiftControl1->shareResize(width() - m_barPlacedForWidth);
+    m_barPlacedForWidth = width();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,6 +70,8 @@ private:
     QPointer<QuABImporter> m_engine;
     bool m_watching = false;
     PreviewRecordModel* m_model = nullptr;
+    // The window width the bar and the controls beside it are placed for.
+    int m_barPlacedForWidth = 0;
 
     QTableView* RecordsListBox = nullptr;
     QTreeWidget* DetailListBox = nullptr;

@@ -111,6 +111,20 @@ void QuShiftControl::mouseMoveEvent(QMouseEvent* event)
     if (!BothWidthValid(offset))
         return;
 
+    placeSides([&](QRect& bar, QList<QRect>& left, QList<QRect>& right) {
+        myModel.apply(offset, bar, left, right);
+    });
+}
+
+void QuShiftControl::shareResize(int grow)
+{
+    placeSides([&](QRect& bar, QList<QRect>& left, QList<QRect>& right) {
+        myModel.resized(grow, bar, left, right);
+    });
+}
+
+void QuShiftControl::placeSides(const SidesChange& change)
+{
     QList<QPointer<QWidget>> left, right;
     for (const QPointer<QWidget>& control : myLeftControls) {
         if (control)
@@ -123,7 +137,7 @@ void QuShiftControl::mouseMoveEvent(QMouseEvent* event)
     QRect bar = geometry();
     QList<QRect> leftRects = geometries(left);
     QList<QRect> rightRects = geometries(right);
-    myModel.apply(offset, bar, leftRects, rightRects);
+    change(bar, leftRects, rightRects);
     setGeometry(bar);
     for (qsizetype i = 0; i < left.size(); ++i)
         left[i]->setGeometry(leftRects[i]);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 /// A splitter bar between two groups of controls of one window. Dragging it moves the bar
 /// and passes space from the controls on one side to those on the other (ShiftControlModel
 /// keeps the rule). It draws only a small knob in its middle and shows an open hand over it
@@ -36,6 +38,12 @@ public:
     /// Whether a move by the offset keeps every control above its side's minimum.
     virtual bool BothWidthValid(int offset) const;
 
+    /// The window grew by `grow` along the drag axis (shrank where negative): places the bar
+    /// and both sides for it, the left side stretching and the right side following the far
+    /// edge, without squeezing the left side below its minimum while the right side has room
+    /// (ShiftControlModel::resized).
+    void shareResize(int grow);
+
     int leftMinimum() const { return myModel.leftMinimum; }
     int rightMinimum() const { return myModel.rightMinimum; }
 
@@ -50,6 +58,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    using SidesChange = std::function<void(QRect& bar, QList<QRect>& left, QList<QRect>& right)>;
+    /// Places the bar and its sides where `change` puts their present rectangles.
+    void placeSides(const SidesChange& change);
+
     QList<QRect> geometries(const QList<QPointer<QWidget>>& controls) const;
 
     ShiftControlModel myModel;

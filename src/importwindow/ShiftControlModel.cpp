@@ -1,6 +1,7 @@
 #include "ShiftControlModel.h"
 
 #include <algorithm>
+#include <limits>
 
 int ShiftControlModel::offsetFor(const QPoint& mouse, const QSize& barSize) const
 {
@@ -29,23 +30,51 @@ bool ShiftControlModel::step(int offset, QRect& bar, QList<QRect>& left, QList<Q
 
 void ShiftControlModel::apply(int offset, QRect& bar, QList<QRect>& left, QList<QRect>& right) const
 {
-    if (drawVertical) {
-        bar.moveTop(bar.top() + offset);
-        for (QRect& rect : left)
-            rect.setHeight(rect.height() + offset);
-        for (QRect& rect : right) {
-            rect.moveTop(rect.top() + offset);
-            rect.setHeight(rect.height() - offset);
-        }
-    } else {
-        bar.moveLeft(bar.left() + offset);
-        for (QRect& rect : left)
-            rect.setWidth(rect.width() + offset);
-        for (QRect& rect : right) {
-            rect.moveLeft(rect.left() + offset);
-            rect.setWidth(rect.width() - offset);
-        }
+    move(bar, offset);
+    for (QRect& rect : left)
+        resize(rect, offset);
+    for (QRect& rect : right) {
+        move(rect, offset);
+        resize(rect, -offset);
     }
+}
+
+void ShiftControlModel::resized(int grow, QRect& bar, QList<QRect>& left, QList<QRect>& right) const
+{
+    const int fromLeft = grow >= 0 ? grow : -std::min(-grow, room(left, leftMinimum));
+    move(bar, fromLeft);
+    for (QRect& rect : left)
+        resize(rect, fromLeft);
+    for (QRect& rect : right) {
+        move(rect, fromLeft);
+        // The right side gives the rest even past its minimum (only a window narrower than
+        // both sides' minima asks that), but never more than it has.
+        resize(rect, std::max(grow - fromLeft, -sizeOf(rect)));
+    }
+}
+
+void ShiftControlModel::resize(QRect& rect, int by) const
+{
+    if (drawVertical)
+        rect.setHeight(rect.height() + by);
+    else
+        rect.setWidth(rect.width() + by);
+}
+
+void ShiftControlModel::move(QRect& rect, int by) const
+{
+    if (drawVertical)
+        rect.moveTop(rect.top() + by);
+    else
+        rect.moveLeft(rect.left() + by);
+}
+
+int ShiftControlModel::room(const QList<QRect>& side, int minimum) const
+{
+    int least = std::numeric_limits<int>::max();
+    for (const QRect& rect : side)
+        least = std::min(least, std::max(0, sizeOf(rect) - minimum - 1));
+    return least;
 }
 
 QRect ShiftControlModel::knobRect(const QSize& barSize) const

@@ -34,9 +34,23 @@ public:
     /// The move of a step without the rule (for a bar whose rule was replaced).
     void apply(int offset, QRect& bar, QList<QRect>& left, QList<QRect>& right) const;
 
+    /// The window around the bar grew by `grow` along the drag axis (shrank where negative).
+    /// The left side stretches with the window and the right side keeps its distance to the
+    /// window's far edge. Growth goes to the left side. A shrink is taken from the left side
+    /// while each of its controls stays above the minimum, and the rest from the right side:
+    /// the bar and the right side then move less than the window's edge and the right side
+    /// narrows. So neither side is pushed out of the window or squeezed past the bar, and
+    /// while the left side has room to give the result is that of a plain stretch.
+    void resized(int grow, QRect& bar, QList<QRect>& left, QList<QRect>& right) const;
+
     /// The 8 by 8 square the knob is drawn into, centred on the bar's middle.
     QRect knobRect(const QSize& barSize) const;
 
 private:
     int sizeOf(const QRect& rect) const { return drawVertical ? rect.height() : rect.width(); }
+    void resize(QRect& rect, int by) const;
+    void move(QRect& rect, int by) const;
+    /// How much every control of the side can give and still stay above the minimum; a side
+    /// without controls sets no limit.
+    int room(const QList<QRect>& side, int minimum) const;
 };

@@ -5,15 +5,20 @@
 #include "import/QuABImporter.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -407,4 +412,232 @@ TEST_F(PreviewWindowTest, TheBarDrawsOnlyItsKnobAndShowsTheHands)
     EXPECT_EQ(bar->cursor().shape(), Qt::OpenHandCursor);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 100));
     EXPECT_EQ(bar->cursor().shape(), Qt::ArrowCursor);
+}
+
+namespace {
+
+// Records the texts a widget draws.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(QSize size)
+        : m_size(size)
+    { }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        { }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+QStringList drawnTexts(QWidget* widget)
+{
+    TextRecorder recorder(widget->size());
+    widget->render(&recorder);
+    return recorder.texts();
+}
+
+// One step of a user's session with the window: a resize to a size, or a drag of the bar.
+struct SessionStep
+{
+    enum Kind { Resize, Drag } kind;
+    QSize size; // Resize
+    int by = 0; // Drag: how far to the right (left where negative)
+};
+
+SessionStep resizeTo(int width, int height)
+{
+    return { SessionStep::Resize, QSize(width, height) };
+}
+SessionStep drag(int by)
+{
+    return { SessionStep::Drag, {}, by };
+}
+
+class PreviewWindowSessionTest : public PreviewWindowTest
+{
+protected:
+    QWidget* control(const char* name) const { return window->findChild<QWidget*>(name); }
+
+    // Drags the bar in steps of a few pixels, as a mouse does; a step the bar refuses ends the
+    // drag, so a long drag stops at the bar's limit.
+    void dragBar(int by)
+    {
+        QWidget* bar = control("QuShiftControl1");
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 100));
+        const int direction = by < 0 ? -1 : 1;
+        for (int step : { 10, 1 }) {
+            while (direction * by >= step) {
+                const int left = bar->x();
+                // 5.5 is the bar's middle: the mouse 'step' past it moves the bar by 'step'.
+                QTest::mouseMove(bar, QPoint(direction < 0 ? 5 - step : 6 + step, 100));
+                if (bar->x() == left)
+                    break;
+                by -= bar->x() - left;
+            }
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 100));
+    }
+
+    // Everything lies inside the window; the lists, the bar, the texts and the button never
+    // overlap; the bar keeps its distances to the lists beside it; both sides stay wider than
+    // the bar's minimum; the help text lies over the detail list.
+    void expectSaneLayout()
+    {
+        const char* solid[] = { "RecordsListBox", "QuShiftControl1", "DetailListBox", "RecordInfoField",
+            "DetailInfoField", "BevelButton1" };
+        for (const char* name : solid) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(window->rect().contains(control(name)->geometry()));
+            for (const char* other : solid) {
+                if (other != name)
+                    EXPECT_FALSE(control(name)->geometry().intersects(control(other)->geometry())) << other;
+            }
+        }
+        const QRect records = control("RecordsListBox")->geometry();
+        const QRect bar = control("QuShiftControl1")->geometry();
+        const QRect detail = control("DetailListBox")->geometry();
+        const QRect help = control("HelpDetailStaticText")->geometry();
+        EXPECT_EQ(bar.left() - records.right(), 2);
+        EXPECT_EQ(detail.left() - bar.right(), 1);
+        EXPECT_EQ(window->width() - detail.right(), 21);
+        EXPECT_EQ(help.left() - detail.left(), 12);
+        EXPECT_EQ(detail.right() - help.right(), 14);
+        EXPECT_GT(records.width(), 60);
+        EXPECT_GT(help.width(), 60);
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewWindowSessionTest, DragsAndResizesKeepBothSidesInsideAndApart)
+{
+    struct Session
+    {
+        const char* name;
+        QList<SessionStep> steps;
+    };
+    const QList<Session> sessions = {
+        { "bar far left in a wide window, then the smallest window and back",
+            { resizeTo(1600, 900), drag(-2000), resizeTo(600, 300), resizeTo(1600, 900) } },
+        { "the same shrunk in steps",
+            { resizeTo(1600, 900), drag(-2000), resizeTo(1300, 800), resizeTo(900, 500), resizeTo(600, 300),
+                resizeTo(700, 400) } },
+        { "bar far right in a wide window, then the smallest window and back",
+            { resizeTo(1600, 900), drag(2000), resizeTo(600, 300), resizeTo(1600, 900) } },
+        { "far left in the smallest window, wider, far left again, smallest",
+            { resizeTo(600, 300), drag(-500), resizeTo(1000, 600), drag(-500), resizeTo(600, 300) } },
+        { "far right, smallest, far left, widest, far right, smallest",
+            { drag(800), resizeTo(600, 300), drag(-800), resizeTo(1800, 1000), drag(2000), resizeTo(600, 300),
+                drag(-100) } },
+        { "wide, halfway left, narrow, halfway right, opening size",
+            { resizeTo(1200, 600), drag(-600), resizeTo(640, 320), drag(200), resizeTo(654, 334) } },
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        delete window.data();
+        window = new PreviewWindow;
+        window->show();
+        window->FillUsingStringList(makeRecordSet({ { "Ann", "Lee" }, { "Bob" } }));
+        int stepNumber = 0;
+        for (const SessionStep& step : session.steps) {
+            SCOPED_TRACE(++stepNumber);
+            if (step.kind == SessionStep::Resize) {
+                window->resize(step.size);
+                ASSERT_EQ(window->size(), step.size);
+            } else {
+                dragBar(step.by);
+            }
+            expectSaneLayout();
+        }
+    }
+}
+
+TEST_F(PreviewWindowSessionTest, AShrinkPastTheRecordsListsMinimumNarrowsTheDetailSide)
+{
+    window->resize(1600, 334);
+    dragBar(-2000);
+    // The bar stops where the records list keeps its 61 pixels.
+    EXPECT_EQ(records()->geometry(), QRect(20, 30, 61, 266));
+    window->resize(600, 300);
+    EXPECT_EQ(records()->geometry(), QRect(20, 30, 61, 232));
+    EXPECT_EQ(control("QuShiftControl1")->geometry(), QRect(82, 30, 11, 232));
+    EXPECT_EQ(details()->geometry(), QRect(93, 30, 487, 232));
+    // Growing again, the records list takes the new width, as it does from the opening size.
+    window->resize(1600, 334);
+    EXPECT_EQ(records()->geometry(), QRect(20, 30, 1061, 266));
+    EXPECT_EQ(details()->geometry(), QRect(1093, 30, 487, 266));
+}
+
+TEST_F(PreviewWindowTest, ALongSummaryEndsInAnEllipsisAndShowsWholeAsItsToolTip)
+{
+    QStringList longRecord;
+    for (int field = 0; field < 12; ++field)
+        longRecord << QStringLiteral("<b>field %1</b>").arg(field);
+    window->FillUsingStringList(makeRecordSet({ { "Ann", "Lee" }, longRecord }));
+    const QString whole = records()->model()->index(1, 1).data().toString();
+    ASSERT_GT(records()->fontMetrics().horizontalAdvance(whole), records()->columnWidth(1));
+    // The column keeps its width and the model its text: only the drawing is cut short.
+    EXPECT_EQ(records()->horizontalHeader()->sectionSize(0), 40);
+    EXPECT_EQ(whole, longRecord.join(QStringLiteral(", ")));
+
+    const auto hover = [&](int row) {
+        const QPoint point = records()->visualRect(records()->model()->index(row, 1)).center();
+        QHelpEvent tip(QEvent::ToolTip, point, records()->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(records()->viewport(), &tip);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hover(0), QString());
+    QTextDocument shown;
+    shown.setHtml(hover(1));
+    // The tip shows the file's text as written, markup and all.
+    EXPECT_EQ(shown.toPlainText(), whole);
+
+    // Drawn, the long summary is cut short with "…"; the short one is drawn whole.
+    const QStringList drawn = drawnTexts(records()->viewport());
+    EXPECT_TRUE(drawn.contains(QStringLiteral("Ann, Lee"))) << drawn.join('/').toStdString();
+    const auto cut = std::find_if(drawn.begin(), drawn.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("<b>field 0</b>, ")) && text.endsWith(QChar(0x2026));
+    });
+    EXPECT_NE(cut, drawn.end()) << drawn.join('/').toStdString();
 }

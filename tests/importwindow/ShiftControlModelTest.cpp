@@ -99,6 +99,66 @@ TEST_F(ShiftControlModelTest, AHorizontalBarWorksOnHeightsAndTops)
     EXPECT_EQ(bottom[0], QRect(20, 141, 50, 70));
 }
 
+TEST_F(ShiftControlModelTest, AResizeStretchesTheLeftSideUntilItReachesItsMinimum)
+{
+    struct Case
+    {
+        int grow;
+        int barLeft;
+        int leftWidth;
+        int rightLeft;
+        int rightWidth;
+    };
+    // The left control is 100 wide and may give 39; the right one keeps its far edge.
+    const Case cases[] = {
+        { 0, 120, 100, 131, 100 },
+        { 50, 170, 150, 181, 100 },
+        { -39, 81, 61, 92, 100 },
+        // Past the left side's room the right side gives the rest and the bar stays put.
+        { -40, 81, 61, 92, 99 },
+        { -70, 81, 61, 92, 69 },
+        // Only a window narrower than both minima takes the right side below its minimum,
+        // and never below nothing.
+        { -200, 81, 61, 92, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grow);
+        QRect b = bar;
+        QList<QRect> l = left, r = right;
+        model.resized(c.grow, b, l, r);
+        EXPECT_EQ(b, QRect(c.barLeft, 30, 11, 200));
+        EXPECT_EQ(l[0], QRect(20, 30, c.leftWidth, 200));
+        EXPECT_EQ(r[0], QRect(c.rightLeft, 30, c.rightWidth, 200));
+    }
+}
+
+TEST_F(ShiftControlModelTest, AResizeBackAfterAShrinkGivesTheGrowthToTheLeftSide)
+{
+    right.append(QRect(143, 20, 74, 220)); // a second right control goes with the first
+    model.resized(-60, bar, left, right);
+    EXPECT_EQ(left[0].width(), 61);
+    EXPECT_EQ(right, QList<QRect>({ QRect(92, 30, 79, 200), QRect(104, 20, 53, 220) }));
+    model.resized(60, bar, left, right);
+    EXPECT_EQ(bar, QRect(141, 30, 11, 200));
+    EXPECT_EQ(left[0], QRect(20, 30, 121, 200));
+    EXPECT_EQ(right, QList<QRect>({ QRect(152, 30, 79, 200), QRect(164, 20, 53, 220) }));
+    // The sides still meet at the bar.
+    EXPECT_EQ(left[0].right() + 1, bar.left());
+    EXPECT_EQ(bar.right() + 1, right[0].left());
+}
+
+TEST_F(ShiftControlModelTest, AResizeOfAHorizontalBarWorksOnHeights)
+{
+    model.drawVertical = true;
+    QRect hbar(20, 100, 200, 11);
+    QList<QRect> top { QRect(20, 0, 50, 100) };
+    QList<QRect> bottom { QRect(20, 111, 50, 100) };
+    model.resized(-50, hbar, top, bottom);
+    EXPECT_EQ(hbar, QRect(20, 61, 200, 11));
+    EXPECT_EQ(top[0], QRect(20, 0, 50, 61));
+    EXPECT_EQ(bottom[0], QRect(20, 72, 50, 89));
+}
+
 TEST(ShiftControlModel, OffsetDropsTheFractionSoAMouseAtRestStaysPut)
 {
     ShiftControlModel model;
