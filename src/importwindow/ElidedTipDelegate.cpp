@@ -3,14 +3,17 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
 
-// A tool tip takes a text that looks like markup as rich text; the text is the file's, so it
-// is always shown as written. Pre-wrap keeps its spaces and still wraps a very long text.
+// A tool tip takes a text that looks like markup as rich text; the text is the file's, so such
+// a text is escaped to show as written. Pre-wrap keeps its spaces and still wraps it.
 QString plainToolTip(const QString& text)
 {
+    if (!Qt::mightBeRichText(text))
+        return text;
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
@@ -48,9 +51,12 @@ QString ElidedTipDelegate::cutText(const QStyleOptionViewItem& option, const QMo
 bool ElidedTipDelegate::helpEvent(
     QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (!event || event->type() != QEvent::ToolTip)
+    if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString whole = cutText(option, index);
+    // A column wider than the list is cut at the list's edge as well.
+    QStyleOptionViewItem visible = option;
+    visible.rect &= view->viewport()->rect();
+    const QString whole = cutText(visible, index);
     if (whole.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

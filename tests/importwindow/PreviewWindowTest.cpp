@@ -611,33 +611,45 @@ TEST_F(PreviewWindowSessionTest, AShrinkPastTheRecordsListsMinimumNarrowsTheDeta
 
 TEST_F(PreviewWindowTest, ALongSummaryEndsInAnEllipsisAndShowsWholeAsItsToolTip)
 {
-    QStringList longRecord;
-    for (int field = 0; field < 12; ++field)
-        longRecord << QStringLiteral("<b>field %1</b>").arg(field);
-    window->FillUsingStringList(makeRecordSet({ { "Ann", "Lee" }, longRecord }));
-    const QString whole = records()->model()->index(1, 1).data().toString();
-    ASSERT_GT(records()->fontMetrics().horizontalAdvance(whole), records()->columnWidth(1));
-    // The column keeps its width and the model its text: only the drawing is cut short.
+    QStringList plain, markup;
+    for (int field = 0; field < 12; ++field) {
+        plain << QStringLiteral("field  %1").arg(field);
+        markup << QStringLiteral("<b>field %1</b>").arg(field);
+    }
+    window->FillUsingStringList(makeRecordSet({ { "Ann", "Lee" }, plain, markup }));
+    const auto summary = [&](int row) { return records()->model()->index(row, 1).data().toString(); };
+    ASSERT_GT(records()->fontMetrics().horizontalAdvance(summary(1)), records()->columnWidth(1));
+    // The columns keep their widths: only the drawing is cut short.
     EXPECT_EQ(records()->horizontalHeader()->sectionSize(0), 40);
-    EXPECT_EQ(whole, longRecord.join(QStringLiteral(", ")));
+    EXPECT_EQ(records()->columnWidth(1), records()->viewport()->width() - 40);
 
+    // What a tool tip shows of a row: its text as the tip's label lays it out.
     const auto hover = [&](int row) {
         const QPoint point = records()->visualRect(records()->model()->index(row, 1)).center();
         QHelpEvent tip(QEvent::ToolTip, point, records()->viewport()->mapToGlobal(point));
         QCoreApplication::sendEvent(records()->viewport(), &tip);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        if (!QToolTip::isVisible())
+            return QString();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        return shown.toPlainText();
     };
     EXPECT_EQ(hover(0), QString());
-    QTextDocument shown;
-    shown.setHtml(hover(1));
-    // The tip shows the file's text as written, markup and all.
-    EXPECT_EQ(shown.toPlainText(), whole);
+    EXPECT_EQ(hover(1), summary(1));
+    // The file's text shows as written, markup and all.
+    EXPECT_EQ(hover(2), summary(2));
 
-    // Drawn, the long summary is cut short with "…"; the short one is drawn whole.
+    // Drawn, the long summaries are cut short with "…"; the short one is drawn whole.
     const QStringList drawn = drawnTexts(records()->viewport());
+    const auto drawnCut = [&](const QString& whole) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const QString& text) {
+            return text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1)) && text.size() > 10;
+        });
+    };
     EXPECT_TRUE(drawn.contains(QStringLiteral("Ann, Lee"))) << drawn.join('/').toStdString();
-    const auto cut = std::find_if(drawn.begin(), drawn.end(), [](const QString& text) {
-        return text.startsWith(QStringLiteral("<b>field 0</b>, ")) && text.endsWith(QChar(0x2026));
-    });
-    EXPECT_NE(cut, drawn.end()) << drawn.join('/').toStdString();
+    EXPECT_TRUE(drawnCut(summary(1))) << drawn.join('/').toStdString();
+    EXPECT_TRUE(drawnCut(summary(2))) << drawn.join('/').toStdString();
 }
