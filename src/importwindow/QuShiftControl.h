@@ -40,7 +40,7 @@ public:
 
     /// The window grew by `grow` along the drag axis (shrank where negative): places the bar
     /// and both sides for it, the left side stretching and the right side following the far
-    /// edge, without squeezing the left side below its minimum while the right side has room
+    /// edge; a shrink the left side cannot give above its minimum narrows the right side
     /// (ShiftControlModel::resized).
     void shareResize(int grow);
 
