@@ -530,8 +530,9 @@ protected:
             SCOPED_TRACE(name);
             EXPECT_TRUE(window->rect().contains(control(name)->geometry()));
             for (const char* other : solid) {
-                if (other != name)
+                if (other != name) {
                     EXPECT_FALSE(control(name)->geometry().intersects(control(other)->geometry())) << other;
+                }
             }
         }
         const QRect records = control("RecordsListBox")->geometry();
