@@ -41,3 +41,37 @@ bool ExportRowFormatter::appendRow(QByteArray& bytes, const Contact& contact)
     bytes.append(row, end);
     return m_encoder.replacedCount() != replacedBefore;
 }
+
+namespace {
+
+void prefetchText(const QString& text)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(text.constData());
+#else
+    Q_UNUSED(text);
+#endif
+}
+
+} // namespace
+
+void ExportRowFormatter::prefetch(const Contact& contact)
+{
+    for (const QString* text : { &contact.title, &contact.firstName, &contact.middleName, &contact.lastName,
+             &contact.maidenName, &contact.nickname, &contact.companyName, &contact.department,
+             &contact.jobTitle, &contact.birthday, &contact.note, &contact.homePage }) {
+        prefetchText(*text);
+    }
+    for (const QList<LabeledValue>* entries : { &contact.phones, &contact.emails }) {
+        for (const LabeledValue& entry : *entries) {
+            prefetchText(entry.label);
+            prefetchText(entry.value);
+        }
+    }
+    for (const PostalAddress& address : contact.addresses) {
+        for (const QString* text : { &address.label, &address.street, &address.city, &address.state,
+                 &address.zip, &address.country, &address.countryCode }) {
+            prefetchText(*text);
+        }
+    }
+}

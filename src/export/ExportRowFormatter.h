@@ -23,6 +23,11 @@ public:
     /// encoding lacked characters of the row, which became "?".
     bool appendRow(QByteArray& bytes, const Contact& contact);
 
+    /// Has the processor load the texts of \a contact, whose row comes a few rows later:
+    /// a contact's texts lie scattered in memory, and waiting for them costs a row more than
+    /// formatting it does.
+    static void prefetch(const Contact& contact);
+
 private:
     const QuABExporter& m_exporter;
     std::optional<ResolvedColumns> m_resolved;

@@ -15,6 +15,9 @@
 
 namespace {
 
+// How many rows ahead a contact's texts are fetched: enough for them to arrive in time.
+constexpr qsizetype PrefetchRows = 4;
+
 /// The threads that help the calling one; stopping makes them finish their block and end.
 class Helpers
 {
@@ -77,6 +80,8 @@ bool PreparedExportRows::prepare(
         block.bytes.reserve(lastBytes + lastBytes / 8);
         block.rowStarts.reserve(to - from + 1);
         for (qsizetype row = from; row < to; ++row) {
+            if (row + PrefetchRows < count)
+                ExportRowFormatter::prefetch(contacts[row + PrefetchRows]);
             block.rowStarts.append(block.bytes.size());
             if (formatter.appendRow(block.bytes, contacts[row]))
                 block.lossyRows.append(row);
