@@ -4,6 +4,7 @@
 #include "AppVersion.h"
 #include "FileTypes.h"
 #include "MenuBar1.h"
+#include "OrderlyQuit.h"
 #include "ProjectPictures.h"
 #include "QuLogManager.h"
 #include "QuPreferences.h"
@@ -283,7 +284,6 @@ void App::endAfterEscapedError(const QString& what)
     SystemLog::write(SystemLog::Error, text);
     UiServices::instance().message(
         QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Contaflux"), text);
-    // Closing the windows cancels running import jobs and waits for them.
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(1);
+    // Running import jobs are cancelled, and what they made is saved before the program ends.
+    OrderlyQuit::request(1);
 }

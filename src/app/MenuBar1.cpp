@@ -1,6 +1,7 @@
 #include "MenuBar1.h"
 
 #include "AppSettings.h"
+#include "OrderlyQuit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,10 +142,7 @@ void MenuBar1::build()
         entry.action = action;
         m_entries.insert(name, entry);
         if (row.kind == Kind::QuitItem) {
-            connect(action, &QAction::triggered, this, [] {
-                QApplication::closeAllWindows();
-                QApplication::quit();
-            });
+            connect(action, &QAction::triggered, this, [] { OrderlyQuit::request(0); });
         } else if (isEditItem(name)) {
             connect(action, &QAction::triggered, this, [this, name] { runEditCommand(name); });
         } else {

@@ -3,6 +3,7 @@
 #include "import/ImportProgressWindow.h"
 #include "import/QuABImporter.h"
 #include "import/TestFileProgressWindow.h"
+#include "platform/SystemLog.h"
 #include "platform/UiServices.h"
 
 #include <QWidget>
@@ -45,6 +46,8 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
         m_saveTotal = -1;
         connect(m_importWindow, &ImportProgressWindow::canceled, m_engine, &QuABImporter::CancelImport);
         m_importWindow->show();
+        if (m_windowClosed)
+            m_importWindow->Cancel();
     });
     connect(engine, &QuABImporter::importProgressMaximumChanged, this, [this](qint64 maximum) {
         if (m_importWindow)
@@ -89,7 +92,19 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
     }
 }
 
+void ImportEngineWindows::windowClosed()
+{
+    m_windowClosed = true;
+    if (m_importWindow && m_importWindow->isVisible())
+        m_importWindow->Cancel();
+}
+
 void ImportEngineWindows::showMessage(const QString& text)
 {
+    // A box whose window has gone would come out of nowhere; the log keeps what it said.
+    if (m_windowClosed) {
+        SystemLog::write(SystemLog::Warning, text);
+        return;
+    }
     UiServices::instance().message(m_window, QMessageBox::Warning, QLatin1String(messageTitle), text);
 }

@@ -27,6 +27,8 @@ public:
     void SetDuplicateCount(int count);
     void SetText(const QString& text);
     bool IsCanceled() const { return myIsCanceled; }
+    /// What the Cancel button does, for a job cancelled by other means (its window closed).
+    void Cancel() { PushButton1_Action(); }
 
     TickClock& tickClock() { return m_clock; }
 

@@ -367,10 +367,16 @@ void QuABImporter::CancelImport()
         m_runner.cancel();
 }
 
-void QuABImporter::CancelAndWait()
+void QuABImporter::CancelAll()
 {
     m_runPending = false;
     m_pendingHandOver.reset();
+    m_runner.cancel();
+}
+
+void QuABImporter::CancelAndWait()
+{
+    CancelAll();
     m_runner.cancelAndWait();
     m_currentJob.reset();
 }

@@ -29,9 +29,10 @@ class AddressBook;
 ///
 /// One job runs at a time. A Run() while a job runs is carried out after it, with the job
 /// number stored last; a test requested while a test runs cancels the running test.
-/// Destroying the engine (or CancelAndWait) cancels a running job and waits for it; an
-/// import that is cancelled still saves what it made, so the address book is never left
-/// half written.
+/// CancelAll() cancels a running job without waiting: the job ends on the worker as after
+/// Cancel and reports its end as usual. Destroying the engine (or CancelAndWait) cancels a
+/// running job and waits for it. An import that is cancelled still saves what it made, so
+/// the address book is never left half written.
 class QuABImporter : public QObject
 {
     Q_OBJECT
@@ -87,8 +88,11 @@ public:
     void Run();
     /// True from Run() until jobFinished() of the last queued run.
     bool isBusy() const { return m_runner.isRunning() || m_runPending; }
-    /// Cancels the running job, drops a queued one and waits for the worker. For closing
-    /// the window.
+    /// Cancels the running job, whatever it is, and drops a queued run and rows handed over
+    /// meanwhile; returns at once. A running job still ends through jobFinished() and
+    /// busyChanged(false). For closing the window while the event loop goes on.
+    void CancelAll();
+    /// As CancelAll(), and then waits for the worker. The job's end is never reported.
     void CancelAndWait();
 
     // Records.

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoopLocker>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -739,9 +740,24 @@ void ImportWindow::FillPreview()
 
 void ImportWindow::closeEvent(QCloseEvent* event)
 {
-    // A running job is cancelled and waited for, so the address book is never left half written.
-    myABImporter.CancelAndWait();
     QMainWindow::closeEvent(event);
+    if (myABImporter.isBusy() && !myEndingJob)
+        endJobThenGo();
+}
+
+void ImportWindow::endJobThenGo()
+{
+    // Waiting here for the job would freeze every window for as long as a cancelled import
+    // takes to save. The window hides instead, and goes when the job has ended; until then
+    // the program stays, also when no other window is open.
+    myEndingJob = std::make_unique<QEventLoopLocker>();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    myEngineWindows->windowClosed();
+    connect(&myABImporter, &QuABImporter::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            deleteLater();
+    });
+    myABImporter.CancelAll();
 }
 
 void ImportWindow::keyPressEvent(QKeyEvent* event)

@@ -19,6 +19,7 @@ class MappingPopups;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QEventLoopLocker;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -37,8 +38,11 @@ struct Control;
 /// settings and the field mapping live in the window's own engine, `myABImporter`; the
 /// window writes them through the engine's operations and hears back through its signals.
 ///
-/// The window is built from the layout table (ImportWindowLayout) and shows itself; it
-/// deletes itself when closed, after cancelling and waiting for a running job.
+/// The window is built from the layout table (ImportWindowLayout) and shows itself, and
+/// deletes itself when closed. Closed while its engine runs a job, it cancels the job and
+/// hides at once; the job's progress window stays until the job has ended (an import saves
+/// what it made), and then the window and its engine go. Meanwhile the event loop runs on,
+/// and the program does not quit on its own.
 class ImportWindow : public QMainWindow
 {
     Q_OBJECT
@@ -95,6 +99,9 @@ public:
 
     /// The warning picture that the warning icons show.
     const QPixmap& errorIcon() const { return myErrorIcon; }
+
+    /// Closed while a job ran: hidden, and going as soon as the job has ended.
+    bool isEndingJob() const { return myEndingJob != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +174,7 @@ private:
     void PreviewButton2_Action();
     void clearExistingGroupText();
     void updateRunImportButton();
+    void endJobThenGo();
 
     QuABImporter myABImporter;
     ImportEngineWindows* myEngineWindows = nullptr; // progress windows and message boxes of the engine
@@ -179,6 +187,8 @@ private:
     bool myRefillKeepsColumns = false;
     // A source has been read: from then on Import is on whenever no job runs.
     bool mySourceRead = false;
+    // Held from a close during a job until the window goes: the program may not end before.
+    std::unique_ptr<QEventLoopLocker> myEndingJob;
 
     ControlRegistry myControls;
     Controls myUi;

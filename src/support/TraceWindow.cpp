@@ -2,6 +2,7 @@
 
 #include "SupportMail.h"
 #include "SupportWindowLayout.h"
+#include "app/OrderlyQuit.h"
 #include "app/ProblemReporter.h"
 #include "app/QuTracer.h"
 #include "platform/SystemLog.h"
@@ -147,10 +148,8 @@ void TraceWindow::PrepareButton_Action()
 
 void TraceWindow::PushButton1_Action()
 {
-    // The same orderly quit as the Quit command: every window closes first, so an import
-    // window cancels its job and waits for it.
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
+    // The same quit as the Quit command's: running import jobs end before the program does.
+    OrderlyQuit::request(0);
 }
 
 void TraceWindow::installAsProblemReporter()

@@ -1,5 +1,6 @@
 #include "RecordingUiServices.h"
 #include "TempXdgDirs.h"
+#include "WorkerHold.h"
 #include "addressbook/AddressBook.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
@@ -7,15 +8,19 @@
 #include "app/QuLogManager.h"
 #include "app/QuPreferences.h"
 #include "app/QuStandardEvent.h"
+#include "import/ImportProgressWindow.h"
 #include "importwindow/ImportWindow.h"
 #include "support/CheckVersionWindow.h"
 #include "support/MacPADVersionCheckSocket.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -429,4 +435,68 @@ TEST(ShellDeathTest, AnErrorEscapingOnAnotherThreadIsShownOnTheGuiThread)
             std::_Exit(code == 1 && ui.messages.size() == 1 ? 42 : 43);
         },
         ::testing::ExitedWithCode(42), "unexpected error stopped Contaflux:\n\nworker boom");
+}
+
+TEST_F(Shell, AnImportCutShortByQuittingOrClosingTheLastWindowEndsBeforeTheProgramDoes)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(ImportWindow*)> end;
+    } cases[] = {
+        { "Quit, and Quit again while the job ends",
+            [](ImportWindow*) {
+                QAction* quit = MenuBar1::instance().item("FileQuit");
+                quit->trigger();
+                quit->trigger();
+            } },
+        { "the last window closed", [](ImportWindow* window) { window->close(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const int before = AddressBook(book->folderPath()).contactCount();
+        QPointer<ImportWindow> window = openImportWindows().value(0);
+        if (!window)
+            window = app->newImportWindow();
+        QList<QuStringListRef> records;
+        for (int i = 0; i < 2000; ++i) {
+            auto record = QuStringListRef::create();
+            record->Append(QStringLiteral("Last%1").arg(i));
+            records.append(record);
+        }
+        window->engine().AddDataSamplesAndHeader(records, {});
+        auto* lastName = window->control<QComboBox>("LastNameDetail");
+        lastName->setCurrentIndex(lastName->findData(0));
+        WorkerHold hold(&window->engine(), &QuABImporter::importProgressChanged);
+        window->control<QAbstractButton>("RunImportButton")->click();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        QPointer<ImportProgressWindow> progress;
+        auto processed = [&progress] {
+            return progress->findChild<QLabel*>(QStringLiteral("SuccessCountField"))->text().toInt();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            progress = window->findChild<ImportProgressWindow*>();
+            return progress && progress->isVisible() && processed() > 0;
+        }));
+        const int made = processed();
+
+        bool windowHidden = false;
+        bool progressShown = false;
+        QTimer::singleShot(0, [&] {
+            c.end(window);
+            windowHidden = window && window->isHidden();
+            progressShown = progress && progress->isVisible();
+            hold.letGo();
+        });
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stop.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        // The loop ran on while the job ended, and ended only when the window had gone.
+        EXPECT_TRUE(windowHidden);
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(AddressBook(book->folderPath()).contactCount(), before + made);
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
 }

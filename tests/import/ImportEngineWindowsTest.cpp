@@ -5,6 +5,7 @@
 #include "import/TestFileProgressWindow.h"
 
 #include "ImportTestSupport.h"
+#include "RecordingLogSink.h"
 #include "RecordingUiServices.h"
 
 #include <QApplication>
@@ -110,6 +111,25 @@ TEST_F(ImportEngineWindowsTest, TestProgressSignalsDriveAFreshWindowEachTime)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->testProgressWindow(); }, WindowWaitMs));
     emit engine->testProgressValueChanged(10);
     emit engine->testProgressClosed();
+}
+
+TEST_F(ImportEngineWindowsTest, AfterTheWindowClosedAJobsProgressComesUpCanceledAndItsMessagesGoToTheLog)
+{
+    RecordingLogSink log;
+    windows->windowClosed();
+    emit engine->importProgressShown();
+    ImportProgressWindow* progress = windows->importProgressWindow();
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->IsCanceled());
+    EXPECT_EQ(progress->findChild<QLabel*>(QStringLiteral("EstEndInfo"))->text(),
+        QStringLiteral("Job canceled. Please wait..."));
+    emit engine->messageRequested(QStringLiteral("Sorry, the address book could not be saved."));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(log.lines(),
+        (QList<RecordingLogSink::Line> {
+            { SystemLog::Warning, QStringLiteral("Sorry, the address book could not be saved.") } }));
+    emit engine->importProgressClosed();
 }
 
 TEST(ImportEngineWindows, EngineWithoutAddressBookTellsTheUserOnce)

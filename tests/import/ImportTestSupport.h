@@ -3,9 +3,10 @@
 #include "import/ImportJobReporter.h"
 #include "import/RecordSet.h"
 
+#include "WorkerHold.h"
+
 #include <QList>
 #include <QObject>
-#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 
@@ -63,28 +64,4 @@ public:
     QList<QPair<qint64, qint64>> saves; // cards written, of how many
     std::atomic<bool> canceled { false };
     std::function<void(qint64)> onProgress;
-};
-
-/// Holds the engine's worker inside a signal it emits (connected directly, so it runs on the
-/// worker) until the test lets it go: a fixed point at which to press Cancel or close.
-class WorkerHold
-{
-public:
-    template <typename Sender, typename Signal> WorkerHold(Sender* sender, Signal signal)
-    {
-        QObject::connect(
-            sender, signal, sender,
-            [this] {
-                m_entered.release();
-                m_release.acquire();
-            },
-            Qt::DirectConnection);
-    }
-
-    bool waitUntilHeld() { return m_entered.tryAcquire(1, 10000); }
-    void release() { m_release.release(); }
-
-private:
-    QSemaphore m_entered;
-    QSemaphore m_release;
 };

@@ -1,5 +1,10 @@
 #include "ImportWindowFixture.h"
 
+#include "RecordingLogSink.h"
+#include "WorkerHold.h"
+#include "import/ImportProgressWindow.h"
+#include "import/TestFileProgressWindow.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,12 +131,87 @@ TEST_F(ImportWindowImportTest, ClosingDuringAnImportCancelsItAndLeavesTheStoreWh
     click("RunImportButton");
     ASSERT_TRUE(window->engine().isBusy());
     window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    // The window went out of sight at once; it goes when its job has ended.
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(window->engine().isBusy());
+    ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
 
     // What the job made before it stopped is saved, and nothing else.
     EXPECT_LT(book->contactCount(), 20000);
     EXPECT_EQ(reopenedStore()->contactCount(), book->contactCount());
+}
+
+TEST_F(ImportWindowImportTest, ClosingDuringAnImportKeepsItsProgressOnViewUntilWhatWasMadeIsSaved)
+{
+    RecordingLogSink log;
+    // The control character makes the job end with a message, which nobody may see.
+    QList<QStringList> rows { { QStringLiteral("Ann\x01"), QStringLiteral("Smith") } };
+    for (int i = 1; i < 2000; ++i)
+        rows << QStringList { QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i) };
+    handOverRows(rows);
+    map("FirstNameDetail", 0);
+    map("LastNameDetail", 1);
+    WorkerHold hold(&window->engine(), &QuABImporter::importProgressChanged);
+    click("RunImportButton");
+    ASSERT_TRUE(hold.waitUntilHeld());
+    QPointer<ImportProgressWindow> progress;
+    auto label
+        = [&progress](const char* name) { return progress->findChild<QLabel*>(QLatin1String(name))->text(); };
+    ASSERT_TRUE(waitUntil([&] {
+        progress = window->findChild<ImportProgressWindow*>();
+        return progress && progress->isVisible() && label("SuccessCountField") != QLatin1String("0");
+    }));
+    const int made = label("SuccessCountField").toInt();
+
+    window->close();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(window->engine().isBusy());
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(label("EstEndInfo"), QStringLiteral("Job canceled. Please wait..."));
+
+    bool savingShown = false;
+    QObject::connect(&window->engine(), &QuABImporter::importSaveProgressChanged, progress,
+        [&] { savingShown = progress->isVisible() && label("MessageText") == QLatin1String("Saving..."); });
+    hold.letGo();
+    ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_TRUE(savingShown);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).text.toStdString();
+    const QList<RecordingLogSink::Line> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const RecordingLogSink::Line& line) {
+        return line.text.startsWith(QStringLiteral("1 control character was left out"));
+    }));
+    const auto store = reopenedStore();
+    EXPECT_EQ(store->contactCount(), made);
+    EXPECT_TRUE(byLastName(store->contacts(), QStringLiteral("Smith")));
+}
+
+TEST_F(ImportWindowImportTest, ClosingWhileASourceIsReadKeepsItsProgressOnViewUntilTheReadEnds)
+{
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += QByteArray("Ann,Smith,") + QByteArray::number(i) + "\n";
+    ui.setNextFileName(makeFile("contacts.csv", lines));
+    WorkerHold hold(&window->engine(), &QuABImporter::testProgressMaximumChanged);
+    click("BevelButton1");
+    ASSERT_TRUE(hold.waitUntilHeld());
+    QPointer<TestFileProgressWindow> progress;
+    ASSERT_TRUE(waitUntil([&] {
+        progress = window->findChild<TestFileProgressWindow*>();
+        return progress && progress->isVisible();
+    }));
+
+    window->close();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(window->engine().isBusy());
+    EXPECT_TRUE(progress->isVisible());
+    hold.letGo();
+    ASSERT_TRUE(waitUntil([this] { return window.isNull(); }));
+    EXPECT_TRUE(progress.isNull());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.value(0).text.toStdString();
 }
 
 TEST_F(ImportWindowImportTest, MapThenPreviewThenUntickImportsFullContactsWithTheirTypes)
