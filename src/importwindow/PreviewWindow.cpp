@@ -1,6 +1,5 @@
 #include "PreviewWindow.h"
 
-#include "ElidedTipDelegate.h"
 #include "PreviewLinkTarget.h"
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
@@ -100,9 +99,6 @@ void PreviewWindow::CreateControls()
     RecordsListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     RecordsListBox->horizontalHeader()->setStretchLastSection(true);
     RecordsListBox->horizontalHeader()->resizeSection(PreviewRecordModel::UseColumn, 40);
-    // A summary wider than its column ends in "…" and shows whole as its tool tip.
-    RecordsListBox->setItemDelegateForColumn(
-        PreviewRecordModel::SummaryColumn, new ElidedTipDelegate(RecordsListBox));
 
     DetailListBox = new QTreeWidget(this);
     DetailListBox->setRootIsDecorated(false);

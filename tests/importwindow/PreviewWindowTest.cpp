@@ -5,20 +5,15 @@
 #include "import/QuABImporter.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -416,67 +411,6 @@ TEST_F(PreviewWindowTest, TheBarDrawsOnlyItsKnobAndShowsTheHands)
 
 namespace {
 
-// Records the texts a widget draws.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(QSize size)
-        : m_size(size)
-    { }
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine
-    {
-        Engine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        { }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override { }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-        void drawPath(const QPainterPath&) override { }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
-QStringList drawnTexts(QWidget* widget)
-{
-    TextRecorder recorder(widget->size());
-    widget->render(&recorder);
-    return recorder.texts();
-}
-
 // One step of a user's session with the window: a resize to a size, or a drag of the bar.
 struct SessionStep
 {
@@ -608,49 +542,4 @@ TEST_F(PreviewWindowSessionTest, AShrinkPastTheRecordsListsMinimumNarrowsTheDeta
     window->resize(1600, 334);
     EXPECT_EQ(records()->geometry(), QRect(20, 30, 1061, 266));
     EXPECT_EQ(details()->geometry(), QRect(1093, 30, 487, 266));
-}
-
-TEST_F(PreviewWindowTest, ALongSummaryEndsInAnEllipsisAndShowsWholeAsItsToolTip)
-{
-    QStringList plain, markup;
-    for (int field = 0; field < 12; ++field) {
-        plain << QStringLiteral("field  %1").arg(field);
-        markup << QStringLiteral("<b>field %1</b>").arg(field);
-    }
-    window->FillUsingStringList(makeRecordSet({ { "Ann", "Lee" }, plain, markup }));
-    const auto summary = [&](int row) { return records()->model()->index(row, 1).data().toString(); };
-    ASSERT_GT(records()->fontMetrics().horizontalAdvance(summary(1)), records()->columnWidth(1));
-    // The columns keep their widths: only the drawing is cut short.
-    EXPECT_EQ(records()->horizontalHeader()->sectionSize(0), 40);
-    EXPECT_EQ(records()->columnWidth(1), records()->viewport()->width() - 40);
-
-    // What a tool tip shows of a row: its text as the tip's label lays it out.
-    const auto hover = [&](int row) {
-        const QPoint point = records()->visualRect(records()->model()->index(row, 1)).center();
-        QHelpEvent tip(QEvent::ToolTip, point, records()->viewport()->mapToGlobal(point));
-        QCoreApplication::sendEvent(records()->viewport(), &tip);
-        if (!QToolTip::isVisible())
-            return QString();
-        QTextDocument shown;
-        if (Qt::mightBeRichText(QToolTip::text()))
-            shown.setHtml(QToolTip::text());
-        else
-            shown.setPlainText(QToolTip::text());
-        return shown.toPlainText();
-    };
-    EXPECT_EQ(hover(0), QString());
-    EXPECT_EQ(hover(1), summary(1));
-    // The file's text shows as written, markup and all.
-    EXPECT_EQ(hover(2), summary(2));
-
-    // Drawn, the long summaries are cut short with "…"; the short one is drawn whole.
-    const QStringList drawn = drawnTexts(records()->viewport());
-    const auto drawnCut = [&](const QString& whole) {
-        return std::any_of(drawn.begin(), drawn.end(), [&](const QString& text) {
-            return text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1)) && text.size() > 10;
-        });
-    };
-    EXPECT_TRUE(drawn.contains(QStringLiteral("Ann, Lee"))) << drawn.join('/').toStdString();
-    EXPECT_TRUE(drawnCut(summary(1))) << drawn.join('/').toStdString();
-    EXPECT_TRUE(drawnCut(summary(2))) << drawn.join('/').toStdString();
 }
