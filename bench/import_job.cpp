@@ -1,7 +1,7 @@
 // The import job of the engine: records mapped, checked for duplicates by e-mail address,
 // added, saved and filed into a new group, timed phase by phase. The first run goes through
-// the engine's worker thread; the phases come from a second, direct run of the same job on
-// another store. The store lives under $TMPDIR. Prints the counts, the seconds and the peak
+// the engine's worker thread, its phases timed as the window hears of them; the second is a
+// direct run of the same job on another store. The store lives under $TMPDIR. Prints the counts, the seconds and the peak
 // memory, also as a multiple of the size the records would have as a text file.
 //
 //   import_job [record count] [distinct] [engine-only]
@@ -99,6 +99,18 @@ int main(int argc, char** argv)
         QEventLoop loop;
         QObject::connect(&engine, &QuABImporter::jobFinished, &loop, &QEventLoop::quit);
         QElapsedTimer timer;
+        // The same phases as below, as the window hears of them on this thread.
+        qint64 loopEnd = -1;
+        qint64 firstSaveEnd = -1;
+        qint64 closed = -1;
+        QObject::connect(&engine, &QuABImporter::importProgressChanged, [&](qint64 value, int, int) {
+            if (value == count && loopEnd < 0)
+                loopEnd = timer.nsecsElapsed();
+        });
+        QObject::connect(&engine, &QuABImporter::importProgressTextChanged,
+            [&](const QString&) { firstSaveEnd = timer.nsecsElapsed(); });
+        QObject::connect(
+            &engine, &QuABImporter::importProgressClosed, [&] { closed = timer.nsecsElapsed(); });
         timer.start();
         engine.SetJob(QuABImporter::JobImport);
         engine.Run();
@@ -108,6 +120,10 @@ int main(int argc, char** argv)
             count, ImportBenchData::columns, book.contactCount(),
             groups.isEmpty() ? 0LL : static_cast<long long>(groups.first().memberUids.size()),
             seconds(timer.nsecsElapsed()));
+        std::printf("engine phases: records loop %.2f s, first save %.2f s, group filing and save %.2f s, "
+                    "closed at %.2f s\n",
+            seconds(loopEnd), seconds(firstSaveEnd - loopEnd), seconds(closed - firstSaveEnd),
+            seconds(closed));
     }
     const qint64 peak = peakRssBytes();
     std::printf("peak RSS %lld MB = %.2f x the records as a text file (%lld MB); before the import, with "

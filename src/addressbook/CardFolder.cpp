@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -184,35 +187,130 @@ unsigned fileThreads(qsizetype fileCount)
 }
 
 // Calls work(i) for every i below count on up to threadCount threads, this one included;
-// stops handing out indexes once a call returns false. After each call made on this thread,
-// callerTick() runs here, so it can report progress without taking any lock.
-template <typename Work, typename Tick>
-void forEachInParallel(qsizetype count, unsigned threadCount, Work work, Tick callerTick)
+// stops handing out indexes once a call returns false.
+template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
 {
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> stop { false };
-    auto run = [&](bool onCaller) {
+    auto run = [&] {
         for (qsizetype i = next++; i < count && !stop; i = next++) {
             if (!work(i))
                 stop = true;
-            if (onCaller)
-                callerTick();
         }
     };
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < threadCount; ++t)
-        threads.emplace_back(run, false);
-    run(true);
+        threads.emplace_back(run);
+    run();
     for (std::thread& thread : threads)
         thread.join();
 }
 
-template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
+// Turns the cards of a batch into text on a few threads and hands each text to use(i, text)
+// on this thread, in the batch's order, as soon as it is there; stops when use() returns
+// false. Files are created on one thread only: the folder takes one new entry at a time
+// anyway, and more creating threads would spin on its lock. This thread builds texts too
+// while the next one it needs is not there yet.
+template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& batch, Use use)
 {
-    forEachInParallel(count, threadCount, work, [] {});
+    const qsizetype count = batch.size();
+    std::vector<QByteArray> texts(static_cast<size_t>(count));
+    std::vector<std::atomic<bool>> ready(static_cast<size_t>(count));
+    std::atomic<qsizetype> next { 0 };
+    std::atomic<bool> stop { false };
+    auto buildOne = [&](qsizetype i) {
+        texts[size_t(i)] = cardText(batch[i].card);
+        ready[size_t(i)].store(true, std::memory_order_release);
+        ready[size_t(i)].notify_one();
+    };
+    auto build = [&] {
+        for (qsizetype i = next++; i < count && !stop.load(std::memory_order_relaxed); i = next++)
+            buildOne(i);
+    };
+    std::vector<std::thread> builders;
+    const unsigned threadCount = fileThreads(count);
+    for (unsigned t = 1; t < threadCount; ++t)
+        builders.emplace_back(build);
+    for (qsizetype i = 0; i < count; ++i) {
+        while (!ready[size_t(i)].load(std::memory_order_acquire)) {
+            if (const qsizetype own = next++; own < count)
+                buildOne(own);
+            else
+                ready[size_t(i)].wait(false, std::memory_order_acquire);
+        }
+        if (!use(i, std::exchange(texts[size_t(i)], QByteArray()))) {
+            stop = true;
+            break;
+        }
+    }
+    for (std::thread& builder : builders)
+        builder.join();
 }
 
 } // namespace
+
+// Flushes the file system on a thread of its own whenever asked to, so that the disk takes
+// the temporary files of earlier batches while later ones are written. It only makes the
+// final flush shorter: the renames still wait for a flush that starts after the last
+// temporary file is closed.
+class CardFolder::Save::BackgroundFlush
+{
+public:
+    explicit BackgroundFlush(int dirFd)
+        : m_dirFd(dirFd)
+        , m_thread([this] { run(); })
+    { }
+    ~BackgroundFlush() { stop(); }
+
+    void request()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits for the flush under way, drops one not yet begun, and returns the errno of the
+    // first flush that failed, or 0. A failed flush has to fail the save: the error it
+    // reported is not reported again by the next flush.
+    int stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_error;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+            if (m_stopping)
+                return;
+            m_requested = false;
+            lock.unlock();
+            const int error = ::syncfs(m_dirFd) == 0 ? 0 : errno;
+            lock.lock();
+            if (m_error == 0)
+                m_error = error;
+        }
+    }
+
+    const int m_dirFd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    int m_error = 0;
+    std::thread m_thread;
+};
 
 bool CardFolder::isCardFileName(QStringView fileName)
 {
@@ -303,6 +401,7 @@ CardFolder::Save::Save(const QString& folderPath)
 
 CardFolder::Save::~Save()
 {
+    stopBackgroundFlush();
     if (m_dirFd >= 0) {
         removeTemporaries();
         ::close(m_dirFd);
@@ -334,6 +433,15 @@ void CardFolder::Save::removeTemporaries()
     m_written.clear();
 }
 
+int CardFolder::Save::stopBackgroundFlush()
+{
+    if (!m_backgroundFlush)
+        return 0;
+    const int error = m_backgroundFlush->stop();
+    m_backgroundFlush.reset();
+    return error;
+}
+
 bool CardFolder::Save::write(
     const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written)
 {
@@ -344,29 +452,25 @@ bool CardFolder::Save::write(
     if (!openFolder())
         return false;
 
-    constexpr int NotWritten = -1;
-    std::vector<int> errors(size_t(batch.size()), NotWritten);
-    std::atomic<qsizetype> done { 0 };
-    forEachInParallel(
-        batch.size(), fileThreads(batch.size()),
-        [&](qsizetype i) {
-            const CardWrite& write = batch[i];
-            errors[size_t(i)] = writeTemporary(m_dirFd, temporaryName(write.fileName), cardText(write.card));
-            ++done;
-            return errors[size_t(i)] == 0;
-        },
-        [&] {
-            if (written)
-                written(done.load());
-        });
-    for (qsizetype i = 0; i < batch.size(); ++i) {
-        const int error = errors[size_t(i)];
-        if (error == 0)
-            m_written.append(batch[i].fileName);
-        else if (error != NotWritten && m_error.isEmpty())
-            m_error = QStringLiteral("The card %1 cannot be written: %2")
-                          .arg(batch[i].fileName, systemError(error));
+    // The earlier batches go to disk while this one is written. A save of one batch never
+    // starts a flush of its own before finish().
+    if (!m_written.isEmpty()) {
+        if (!m_backgroundFlush)
+            m_backgroundFlush = std::make_unique<BackgroundFlush>(m_dirFd);
+        m_backgroundFlush->request();
     }
+
+    buildInOrder(batch, [&](qsizetype i, const QByteArray& text) {
+        const QString& fileName = batch[i].fileName;
+        if (const int error = writeTemporary(m_dirFd, temporaryName(fileName), text); error != 0) {
+            m_error = QStringLiteral("The card %1 cannot be written: %2").arg(fileName, systemError(error));
+            return false;
+        }
+        m_written.append(fileName);
+        if (written)
+            written(i + 1);
+        return true;
+    });
     if (m_error.isEmpty())
         return true;
     // Nothing is renamed: every card stays as it was.
@@ -383,6 +487,7 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         result.errorString = reason;
         return result;
     };
+    const int backgroundError = stopBackgroundFlush();
     if (!m_error.isEmpty())
         return fail(m_error);
     if (m_written.isEmpty() && deletions.isEmpty())
@@ -391,9 +496,16 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         return fail(m_error);
 
     // One flush of the file system for every temporary file at once keeps the durability of
-    // flushing each file, at a fraction of the time: the disk commits them together.
+    // flushing each file, at a fraction of the time: the disk commits them together. It
+    // starts after the last temporary file is closed, so every one of them is on disk before
+    // the first rename.
+    auto flushFailed = [&](int error) {
+        return fail(QStringLiteral("The cards cannot be flushed to disk: %1").arg(systemError(error)));
+    };
+    if (backgroundError != 0)
+        return flushFailed(backgroundError);
     if (!m_written.isEmpty() && ::syncfs(m_dirFd) != 0)
-        return fail(QStringLiteral("The cards cannot be flushed to disk: %1").arg(systemError(errno)));
+        return flushFailed(errno);
 
     for (qsizetype i = 0; i < m_written.size(); ++i) {
         const QString& fileName = m_written[i];

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 /// The vdir on disk: reads every card of the folder, and writes changed cards so that each
 /// file is always either wholly old or wholly new.
@@ -53,11 +54,12 @@ public:
     static LoadResult load(const QString& folderPath);
 
     /// One save into the folder, taken in batches so that a large save never holds every
-    /// card's text at once. write() turns each card of a batch into text and writes it as
-    /// "<file>.tmp", on a few threads. finish() flushes all of them to disk at once, renames
-    /// each over "<file>", deletes the given files and syncs the folder. Every card is left
-    /// either wholly old or wholly new; a save that fails, or ends before finish(), removes
-    /// its temporary files and renames nothing.
+    /// card's text at once. write() turns the cards of a batch into text on a few threads and
+    /// writes each as "<file>.tmp" on this one; while it does, the batches before it are
+    /// flushed to disk in the background. finish() flushes what is left, renames each
+    /// temporary file over "<file>", deletes the given files and syncs the folder. Every card
+    /// is left either wholly old or wholly new; a save that fails, or ends before finish(),
+    /// removes its temporary files and renames nothing.
     class Save
     {
     public:
@@ -72,13 +74,17 @@ public:
         SaveResult finish(const QStringList& deletions);
 
     private:
+        class BackgroundFlush;
+
         bool openFolder();
         void removeTemporaries();
+        int stopBackgroundFlush();
 
         QString m_folderPath;
         int m_dirFd = -1;
         QStringList m_written; // card files whose temporary file is written
         QString m_error;
+        std::unique_ptr<BackgroundFlush> m_backgroundFlush;
     };
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
