@@ -1,8 +1,9 @@
 // The import job of the engine: records mapped, checked for duplicates by e-mail address,
 // added, saved and filed into a new group, timed phase by phase. The first run goes through
 // the engine's worker thread, its phases timed as the window hears of them; the second is a
-// direct run of the same job on another store. The store lives under $TMPDIR. Prints the counts, the seconds and the peak
-// memory, also as a multiple of the size the records would have as a text file.
+// direct run of the same job on another store. The store lives under $TMPDIR. Prints the
+// counts, the seconds and the peak memory, also as a multiple of the size the records would
+// have as a text file.
 //
 //   import_job [record count] [distinct] [engine-only]
 //
