@@ -5,15 +5,19 @@
 // counts, the seconds and the peak memory, also as a multiple of the size the records would
 // have as a text file.
 //
-//   import_job [record count] [distinct] [engine-only]
+//   import_job [record count] [distinct] [engine-only] [digest]
 //
 // The count is 100000 by default. "distinct" gives every record its own e-mail address, so that
-// nearly all are created; "engine-only" leaves out the second, phased run.
+// nearly all are created; "engine-only" leaves out the second, phased run. "digest" prints a
+// digest of every contact the phased run leaves in the book, their random UIDs left out, so
+// that a change to how contacts are made can show it makes the same ones.
 #include "ImportBenchData.h"
+#include "addressbook/CardMapper.h"
 #include "import/ImportJob.h"
 #include "import/ImportJobReporter.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -67,6 +71,17 @@ qint64 peakRssBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
+// Every contact of the book as a card without its UID, in the order they were added.
+QByteArray contactsDigest(const AddressBook& book)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (Contact contact : book.contacts()) {
+        contact.uid.clear();
+        hash.addData(CardMapper::toVCard(contact));
+    }
+    return hash.result().toHex();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,12 +90,15 @@ int main(int argc, char** argv)
     int count = 100000;
     bool distinct = false;
     bool engineOnly = false;
+    bool digest = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == u"distinct")
             distinct = true;
         else if (arg == u"engine-only")
             engineOnly = true;
+        else if (arg == u"digest")
+            digest = true;
         else
             count = arg.toInt();
     }
@@ -147,6 +165,8 @@ int main(int argc, char** argv)
     input.addNote = true;
     input.skipDup = 1;
     input.newGroup = QStringLiteral("Imported");
+    // A fixed stamp, so that the notes and the digest are the same on every run.
+    input.timeStamp = QDateTime(QDate(2007, 3, 5), QTime(14, 7, 9));
     PhaseReporter reporter(count);
     const ImportJobResult result = ImportJob(&book, reporter).run(input);
     std::printf("phases: created %d, duplicates %d; records loop %.2f s, first save %.2f s, group filing and "
@@ -154,5 +174,7 @@ int main(int argc, char** argv)
         result.created, result.duplicates, seconds(reporter.loopEnd),
         seconds(reporter.firstSaveEnd - reporter.loopEnd), seconds(reporter.end - reporter.firstSaveEnd),
         seconds(reporter.end));
+    if (digest)
+        std::printf("contacts digest: %s\n", contactsDigest(book).constData());
     return 0;
 }

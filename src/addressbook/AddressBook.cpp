@@ -5,13 +5,71 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <type_traits>
 #include <variant>
+
+#include <sys/random.h>
+
+namespace {
+
+/// Random (version 4) UUIDs in upper case, their bytes drawn from the kernel's generator a few
+/// thousand at a time: an import that adds a hundred thousand contacts would otherwise wait on
+/// the generator once for each.
+class UidSource
+{
+public:
+    QString next()
+    {
+        if (m_used + UuidBytes > m_bytes.size())
+            refill();
+        uchar* bytes = m_bytes.data() + m_used;
+        m_used += UuidBytes;
+        bytes[6] = uchar((bytes[6] & 0x0F) | 0x40); // version 4: random
+        bytes[8] = uchar((bytes[8] & 0x3F) | 0x80); // the RFC 4122 variant
+        static constexpr char16_t digits[] = u"0123456789ABCDEF";
+        QString uid(36, Qt::Uninitialized);
+        QChar* out = uid.data();
+        for (size_t i = 0; i < UuidBytes; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *out++ = u'-';
+            *out++ = digits[bytes[i] >> 4];
+            *out++ = digits[bytes[i] & 0x0F];
+        }
+        return uid;
+    }
+
+private:
+    static constexpr size_t UuidBytes = 16;
+
+    void refill()
+    {
+        size_t filled = 0;
+        while (filled < m_bytes.size()) {
+            const ssize_t got = ::getrandom(m_bytes.data() + filled, m_bytes.size() - filled, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += size_t(got);
+        }
+        // Without the kernel's generator, Qt's system one fills the rest.
+        std::generate(m_bytes.begin() + filled, m_bytes.end(),
+            [] { return uchar(QRandomGenerator::system()->generate()); });
+        m_used = 0;
+    }
+
+    std::array<uchar, 4096> m_bytes {};
+    size_t m_used = m_bytes.size();
+};
+
+} // namespace
 
 class AddressBookPrivate
 {
@@ -20,11 +78,11 @@ public:
         : folderPath(path)
     { }
 
-    QString newUid() const
+    QString newUid()
     {
         QString uid;
         do {
-            uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            uid = uids.next();
         } while (contacts.find(uid) || groups.find(uid));
         return uid;
     }
@@ -36,14 +94,16 @@ public:
     QString claimFileName(const QString& uid)
     {
         QString name = uid + QLatin1String(".vcf");
-        if (!isSafeFileName(uid) || usedFileNames.contains(name)) {
+        const bool own = isSafeFileName(uid) && !usedFileNames.contains(name);
+        if (!own) {
             do {
-                name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1String(".vcf");
+                name = uids.next() + QLatin1String(".vcf");
             } while (usedFileNames.contains(name));
         }
         usedFileNames.insert(name);
-        filesToDelete.remove(name);
-        return name == uid + QLatin1String(".vcf") ? QString() : name;
+        if (!filesToDelete.isEmpty())
+            filesToDelete.remove(name);
+        return own ? QString() : name;
     }
 
     static bool isSafeFileName(const QString& uid)
@@ -163,6 +223,7 @@ public:
     QHash<QString, QSet<QString>> memberIndex;
     QSet<QString> usedFileNames;
     QSet<QString> filesToDelete;
+    UidSource uids;
 };
 
 namespace {
@@ -275,12 +336,18 @@ QList<Contact> AddressBook::members(const QString& groupUid) const
 
 QString AddressBook::addContact(const Contact& contact)
 {
+    return addContact(Contact(contact));
+}
+
+QString AddressBook::addContact(Contact&& contact)
+{
     QMutexLocker locker(&d->mutex);
-    Contact added = contact;
-    if (added.uid.isEmpty() || d->uidTaken(added.uid))
-        added.uid = d->newUid();
-    d->contacts.insert(added, d->claimFileName(added.uid), true);
-    return added.uid;
+    if (contact.uid.isEmpty() || d->uidTaken(contact.uid))
+        contact.uid = d->newUid();
+    QString uid = contact.uid;
+    QString fileName = d->claimFileName(uid);
+    d->contacts.insert(std::move(contact), fileName, true);
+    return uid;
 }
 
 bool AddressBook::updateContact(const Contact& contact)

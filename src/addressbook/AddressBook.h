@@ -59,6 +59,7 @@ public:
 
     /// Adds the contact; gives it a new UID when it has none. Returns the UID.
     QString addContact(const Contact& contact);
+    QString addContact(Contact&& contact);
     /// Replaces the contact with the same UID; false when there is none.
     bool updateContact(const Contact& contact);
     bool removeContact(const QString& uid);

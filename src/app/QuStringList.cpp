@@ -18,6 +18,13 @@ QString QuStringList::Item(int index) const
     return myText.mid(begin, myEnds.at(index) - begin);
 }
 
+QStringView QuStringList::ItemView(int index) const
+{
+    checkIndex(index, UBound());
+    const quint32 begin = index == 0 ? 0 : myEnds.at(index - 1);
+    return QStringView(myText).mid(begin, myEnds.at(index) - begin);
+}
+
 QStringList QuStringList::items() const
 {
     QStringList result;

@@ -22,6 +22,9 @@ public:
     int UBound() const { return int(myEnds.size()) - 1; }
     /// The item at the index. Throws std::out_of_range outside 0..UBound.
     QString Item(int index) const;
+    /// The item at the index as a view into the list, valid while the list is unchanged.
+    /// Throws std::out_of_range outside 0..UBound.
+    QStringView ItemView(int index) const;
     /// Adds the value after the last item and ticks the list, every time.
     void Append(const QString& value);
     /// Adds the values after the last item and ticks the list when there was at least one.

@@ -18,7 +18,7 @@ struct FieldRule
 
 using Code = ContactDetailWriter::FieldCode;
 
-const std::array<FieldRule, 22> rules { {
+constexpr std::array<FieldRule, 22> rules { {
     { .code = Code::AIMScreenNames, .kind = Kind::MultiValue, .values = &Contact::aim },
     { .code = Code::Birthday, .kind = Kind::Property, .property = u"Birthday" },
     { .code = Code::JabberScreenNames, .kind = Kind::MultiValue, .values = &Contact::jabber },
@@ -43,13 +43,20 @@ const std::array<FieldRule, 22> rules { {
     { .code = Code::JobTitle, .kind = Kind::Property, .property = u"JobTitle" },
 } };
 
+// The rules are listed by code, from 1 up without a gap, so a code finds its rule at once.
+constexpr bool listedByCode()
+{
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].code != int(i) + 1)
+            return false;
+    }
+    return true;
+}
+
 const FieldRule* ruleFor(int code)
 {
-    for (const FieldRule& rule : rules) {
-        if (rule.code == code)
-            return &rule;
-    }
-    return nullptr;
+    static_assert(listedByCode());
+    return code >= 1 && size_t(code) <= rules.size() ? &rules[size_t(code) - 1] : nullptr;
 }
 
 } // namespace
@@ -108,14 +115,15 @@ void ContactDetailWriter::InsertABContactDetail(Contact* contact, const RecordSe
     const QuStringListRef& record = records.records.at(recordIndex);
     if (!record || column > record->UBound())
         return;
-    const QString value = record->Item(column);
+    const QStringView item = record->ItemView(column);
     // The text source writes a single blank for an empty field between two separators.
-    if (value.isEmpty() || value == u" ")
+    if (item.isEmpty() || item == u" ")
         return;
 
     const FieldRule* rule = ruleFor(parsed.code);
     if (!rule)
         return;
+    const QString value = item.toString();
     switch (rule->kind) {
     case Kind::SingleValue:
         contact->*(rule->text) = value;

@@ -1,5 +1,10 @@
 #include "DuplicateChecker.h"
 
+DuplicateChecker::DuplicateChecker(int skipDup)
+    : m_keepsNames(skipDup == MatchNames)
+    , m_keepsEmailAddresses(skipDup == MatchEmailAddresses)
+{ }
+
 QString DuplicateChecker::nameKey(const Contact& contact)
 {
     return contact.firstName + u'/' + contact.lastName;
@@ -14,17 +19,22 @@ void DuplicateChecker::CacheExistingABRecords(const QList<Contact>& contacts)
 {
     cachedNames.clear();
     cachedEmailAdresses.clear();
-    cachedNames.reserve(contacts.size());
-    cachedEmailAdresses.reserve(contacts.size());
+    if (m_keepsNames)
+        cachedNames.reserve(contacts.size());
+    if (m_keepsEmailAddresses)
+        cachedEmailAdresses.reserve(contacts.size());
     for (const Contact& contact : contacts)
         remember(contact);
 }
 
 void DuplicateChecker::remember(const Contact& contact)
 {
-    cachedNames.insert(nameKey(contact));
-    for (const LabeledValue& email : contact.emails)
-        cachedEmailAdresses.insert(emailKey(email.value));
+    if (m_keepsNames)
+        cachedNames.insert(nameKey(contact));
+    if (m_keepsEmailAddresses) {
+        for (const LabeledValue& email : contact.emails)
+            cachedEmailAdresses.insert(emailKey(email.value));
+    }
 }
 
 bool DuplicateChecker::IsDuplicateRecord(const Contact* contact, int skipDup) const

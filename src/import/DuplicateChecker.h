@@ -16,6 +16,15 @@ public:
     /// The SkipDup import setting.
     enum Mode { Off = 0, MatchEmailAddresses = 1, MatchNames = 2 };
 
+    /// A checker that keeps the keys of both modes.
+    DuplicateChecker() = default;
+    /// A checker for one SkipDup setting: it keeps only the keys that setting compares, none
+    /// for Off or a setting out of range, and answers only for that setting.
+    explicit DuplicateChecker(int skipDup);
+
+    /// Whether the checker keeps any keys, so that it can find a duplicate at all.
+    bool isChecking() const { return m_keepsNames || m_keepsEmailAddresses; }
+
     /// First name + "/" + last name, exactly as held ("Ann/", "/Smith", "/").
     static QString nameKey(const Contact& contact);
     /// An e-mail address as compared: without regard to case, blanks kept.
@@ -32,4 +41,6 @@ public:
 private:
     QSet<QString> cachedEmailAdresses;
     QSet<QString> cachedNames;
+    bool m_keepsNames = true;
+    bool m_keepsEmailAddresses = true;
 };

@@ -53,9 +53,12 @@ ImportJob::ImportJob(AddressBook* addressBook, ImportJobReporter& reporter)
 
 QString ImportJob::noteFor(const QString& note, bool addNote, const QDateTime& timeStamp)
 {
-    if (!addNote)
-        return note;
-    return note + lineEnd + QStringLiteral("___") + lineEnd
+    return addNote ? note + addedNote(timeStamp) : note;
+}
+
+QString ImportJob::addedNote(const QDateTime& timeStamp)
+{
+    return lineEnd + QStringLiteral("___") + lineEnd
         + timeStamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(": Added by Contaflux.");
 }
 
@@ -86,9 +89,12 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
         return result;
     }
 
-    DuplicateChecker duplicates;
-    duplicates.CacheExistingABRecords(m_book->contacts());
+    DuplicateChecker duplicates(input.skipDup);
+    if (duplicates.isChecking())
+        duplicates.CacheExistingABRecords(m_book->contacts());
     const QDateTime timeStamp = input.timeStamp.isValid() ? input.timeStamp : QDateTime::currentDateTime();
+    // The same for every note of the run.
+    const QString addedToNote = input.addNote ? addedNote(timeStamp) : QString();
     QStringList newContactUids;
 
     struct MappedColumn
@@ -113,15 +119,15 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
                     &contact, records, i, entry.column, entry.key, address);
             if (address.address)
                 ContactDetailWriter::InsertABContactDetail(&contact, records, -1, -1, endOfRecord, address);
-            contact.note = noteFor(contact.note, input.addNote, timeStamp);
+            if (input.addNote)
+                contact.note = contact.note + addedToNote;
             result.droppedCharacters += contact.dropControlCharacters();
 
             if (duplicates.IsDuplicateRecord(&contact, input.skipDup)) {
                 ++result.duplicates;
             } else {
-                contact.uid = m_book->addContact(contact);
                 duplicates.remember(contact);
-                newContactUids.append(contact.uid);
+                newContactUids.append(m_book->addContact(std::move(contact)));
             }
         } else if (isSelected(i)) {
             result.canceled = true;

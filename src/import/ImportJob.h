@@ -58,6 +58,8 @@ public:
     static QString noteFor(const QString& note, bool addNote, const QDateTime& timeStamp);
 
 private:
+    /// What the option adds to every note: the line end, "___", a line end and the stamped line.
+    static QString addedNote(const QDateTime& timeStamp);
     bool save(ImportJobResult& result, bool reportProgress = false);
     void fail(ImportJobResult& result, const QString& message);
     void fileIntoGroup(

@@ -59,7 +59,17 @@ TEST(QuStringList, IndexesOutsideTheItemsAreRefused)
     for (int index : { -1, 1 }) {
         SCOPED_TRACE(index);
         EXPECT_THROW(list.Item(index), std::out_of_range);
+        EXPECT_THROW(list.ItemView(index), std::out_of_range);
         EXPECT_THROW(list.SetItem(index, QStringLiteral("x")), std::out_of_range);
     }
     EXPECT_EQ(list.Item(0), QStringLiteral("only"));
+}
+
+TEST(QuStringList, ItemViewsShowEachItemOfTheSharedText)
+{
+    QuStringList list;
+    list.AppendAll({ QStringLiteral("ab"), QString(), QStringLiteral("c") });
+    EXPECT_EQ(list.ItemView(0), u"ab");
+    EXPECT_TRUE(list.ItemView(1).isEmpty());
+    EXPECT_EQ(list.ItemView(2), u"c");
 }

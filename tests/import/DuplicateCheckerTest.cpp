@@ -84,3 +84,28 @@ TEST(DuplicateChecker, RememberedContactsCountAndANewSnapshotForgetsThem)
     checker.CacheExistingABRecords({});
     EXPECT_FALSE(checker.IsDuplicateRecord(&added, 1));
 }
+
+TEST(DuplicateChecker, ACheckerForOneSettingFindsWhatThatSettingMatches)
+{
+    const Contact existing
+        = person(QStringLiteral("Ann"), QStringLiteral("Smith"), { QStringLiteral("ann@example.org") });
+    const Contact added
+        = person(QStringLiteral("Cy"), QStringLiteral("Doe"), { QStringLiteral("Cy@example.org") });
+    for (int mode : { 1, 2 }) {
+        SCOPED_TRACE(mode);
+        DuplicateChecker checker(mode);
+        EXPECT_TRUE(checker.isChecking());
+        checker.CacheExistingABRecords({ existing });
+        checker.remember(added);
+        EXPECT_TRUE(checker.IsDuplicateRecord(&existing, mode));
+        EXPECT_TRUE(checker.IsDuplicateRecord(&added, mode));
+        EXPECT_FALSE(checker.IsDuplicateRecord(&added, 0));
+    }
+    for (int mode : { 0, 3, -1 }) {
+        SCOPED_TRACE(mode);
+        DuplicateChecker checker(mode);
+        EXPECT_FALSE(checker.isChecking());
+        checker.CacheExistingABRecords({ existing });
+        EXPECT_FALSE(checker.IsDuplicateRecord(&existing, mode));
+    }
+}
