@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <exception>
 #include <type_traits>
 #include <variant>
 
@@ -131,7 +132,15 @@ public:
 
     void load()
     {
-        CardFolder::LoadResult loaded = CardFolder::load(folderPath);
+        CardFolder::LoadResult loaded;
+        try {
+            loaded = CardFolder::load(folderPath);
+        } catch (const std::exception& error) {
+            available = false;
+            errorString = QStringLiteral("%1 cannot be read: %2")
+                              .arg(folderPath, QString::fromLocal8Bit(error.what()));
+            return;
+        }
         available = loaded.available;
         errorString = loaded.errorString;
         loadProblems = loaded.problems;
@@ -204,6 +213,29 @@ public:
     {
         if (auto* entry = table.find(pending.uid); entry && fileNameOf<Card>(*entry) == pending.fileName)
             entry->dirty = true;
+    }
+
+    // After a save: the cards it did not write count as changed again, the deletions it did
+    // not do are queued again.
+    void settleSave(
+        const QList<PendingCard>& pending, const QStringList& deletions, const CardFolder::SaveResult& result)
+    {
+        QMutexLocker locker(&mutex);
+        for (const PendingCard& card : pending) {
+            if (result.written.contains(card.fileName))
+                continue;
+            if (card.isGroup)
+                markUnsaved(groups, card);
+            else
+                markUnsaved(contacts, card);
+        }
+        for (const QString& fileName : deletions) {
+            if (result.deleted.contains(fileName))
+                usedFileNames.remove(fileName);
+            else
+                filesToDelete.insert(fileName);
+        }
+        errorString = result.ok ? QString() : result.errorString;
     }
 
     // Lets one save run at a time; readers and writers of the cards never wait for it.
@@ -477,40 +509,37 @@ bool AddressBook::save(const SaveProgress& progress)
 
     // The cards are copied and turned into text batch by batch, outside the lock: readers are
     // not held up, and a large save never holds every changed card and its text at once.
-    constexpr qsizetype BatchSize = 2048;
-    CardFolder::Save folderSave(d->folderPath);
-    for (qsizetype from = 0; from < pending.size(); from += BatchSize) {
-        QList<CardFolder::CardWrite> batch;
-        {
-            QMutexLocker locker(&d->mutex);
-            batch = d->batchOf(pending, from, std::min(from + BatchSize, pending.size()));
+    // Whatever ends the save, a thrown exception included, the cards it did not write are
+    // changed again afterwards and the deletions it did not do are queued again.
+    CardFolder::SaveResult result;
+    try {
+        constexpr qsizetype BatchSize = 2048;
+        CardFolder::Save folderSave(d->folderPath);
+        for (qsizetype from = 0; from < pending.size(); from += BatchSize) {
+            QList<CardFolder::CardWrite> batch;
+            {
+                QMutexLocker locker(&d->mutex);
+                batch = d->batchOf(pending, from, std::min(from + BatchSize, pending.size()));
+            }
+            const auto written = [&](qsizetype inBatch) {
+                if (progress)
+                    progress(from + inBatch, pending.size());
+            };
+            if (!folderSave.write(batch, written))
+                break;
         }
-        const auto written = [&](qsizetype inBatch) {
-            if (progress)
-                progress(from + inBatch, pending.size());
-        };
-        if (!folderSave.write(batch, written))
-            break;
+        result = folderSave.finish(deletions);
+        if (progress && !pending.isEmpty() && result.ok)
+            progress(pending.size(), pending.size());
+    } catch (const std::exception& error) {
+        result = CardFolder::SaveResult();
+        result.ok = false;
+        result.errorString
+            = QStringLiteral("The cards cannot be written: %1").arg(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        d->settleSave(pending, deletions, CardFolder::SaveResult());
+        throw;
     }
-    const CardFolder::SaveResult result = folderSave.finish(deletions);
-    if (progress && !pending.isEmpty() && result.ok)
-        progress(pending.size(), pending.size());
-
-    QMutexLocker locker(&d->mutex);
-    for (const AddressBookPrivate::PendingCard& card : std::as_const(pending)) {
-        if (result.written.contains(card.fileName))
-            continue;
-        if (card.isGroup)
-            d->markUnsaved(d->groups, card);
-        else
-            d->markUnsaved(d->contacts, card);
-    }
-    for (const QString& fileName : std::as_const(deletions)) {
-        if (result.deleted.contains(fileName))
-            d->usedFileNames.remove(fileName);
-        else
-            d->filesToDelete.insert(fileName);
-    }
-    d->errorString = result.ok ? QString() : result.errorString;
+    d->settleSave(pending, deletions, result);
     return result.ok;
 }

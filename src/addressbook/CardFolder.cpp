@@ -1,6 +1,7 @@
 #include "addressbook/CardFolder.h"
 
 #include "addressbook/VCardReader.h"
+#include "platform/HelperThreads.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -187,30 +189,30 @@ unsigned fileThreads(qsizetype fileCount)
 }
 
 // Calls work(i) for every i below count on up to threadCount threads, this one included;
-// stops handing out indexes once a call returns false.
+// stops handing out indexes once a call returns false. An exception from any thread comes
+// out here, once the others have stopped.
 template <typename Work> void forEachInParallel(qsizetype count, unsigned threadCount, Work work)
 {
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> stop { false };
+    HelperThreads helpers;
     auto run = [&] {
-        for (qsizetype i = next++; i < count && !stop; i = next++) {
+        for (qsizetype i = next++; i < count && !stop && !helpers.stopping(); i = next++) {
             if (!work(i))
                 stop = true;
         }
     };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < threadCount; ++t)
-        threads.emplace_back(run);
+    helpers.start(int(threadCount) - 1, run);
     run();
-    for (std::thread& thread : threads)
-        thread.join();
+    helpers.finish();
 }
 
 // Turns the cards of a batch into text on a few threads and hands each text to use(i, text)
 // on this thread, in the batch's order, as soon as it is there; stops when use() returns
 // false. Files are created on one thread only: the folder takes one new entry at a time
 // anyway, and more creating threads would spin on its lock. This thread builds texts too
-// while the next one it needs is not there yet.
+// while the next one it needs is not there yet. An exception from a builder comes out here,
+// once the others have stopped.
 template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& batch, Use use)
 {
     const qsizetype count = batch.size();
@@ -218,19 +220,26 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
     std::vector<std::atomic<bool>> ready(static_cast<size_t>(count));
     std::atomic<qsizetype> next { 0 };
     std::atomic<bool> stop { false };
+    std::atomic<bool> failed { false };
     auto buildOne = [&](qsizetype i) {
-        texts[size_t(i)] = cardText(batch[i].card);
+        try {
+            texts[size_t(i)] = cardText(batch[i].card);
+        } catch (...) {
+            // Wakes this thread should it wait for this text; it then stops at once.
+            failed.store(true, std::memory_order_release);
+            ready[size_t(i)].store(true, std::memory_order_release);
+            ready[size_t(i)].notify_one();
+            throw;
+        }
         ready[size_t(i)].store(true, std::memory_order_release);
         ready[size_t(i)].notify_one();
     };
-    auto build = [&] {
-        for (qsizetype i = next++; i < count && !stop.load(std::memory_order_relaxed); i = next++)
+    HelperThreads builders;
+    builders.start(int(fileThreads(count)) - 1, [&] {
+        for (qsizetype i = next++; i < count && !stop.load(std::memory_order_relaxed) && !builders.stopping();
+             i = next++)
             buildOne(i);
-    };
-    std::vector<std::thread> builders;
-    const unsigned threadCount = fileThreads(count);
-    for (unsigned t = 1; t < threadCount; ++t)
-        builders.emplace_back(build);
+    });
     for (qsizetype i = 0; i < count; ++i) {
         while (!ready[size_t(i)].load(std::memory_order_acquire)) {
             if (const qsizetype own = next++; own < count)
@@ -238,13 +247,15 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
             else
                 ready[size_t(i)].wait(false, std::memory_order_acquire);
         }
+        if (failed.load(std::memory_order_acquire))
+            break;
         if (!use(i, std::exchange(texts[size_t(i)], QByteArray()))) {
             stop = true;
             break;
         }
     }
-    for (std::thread& builder : builders)
-        builder.join();
+    stop = true;
+    builders.finish();
 }
 
 } // namespace
@@ -330,7 +341,9 @@ bool CardFolder::isTemporaryFileName(QStringView fileName)
 CardFolder::LoadResult CardFolder::load(const QString& folderPath)
 {
     LoadResult result;
-    DIR* dir = ::opendir(encodedPath(folderPath).constData());
+    const std::unique_ptr<DIR, int (*)(DIR*)> openDir(
+        ::opendir(encodedPath(folderPath).constData()), ::closedir);
+    DIR* dir = openDir.get();
     if (!dir) {
         const int error = errno;
         if (error == ENOENT) {
@@ -367,7 +380,6 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     for (const QByteArray& stale : std::as_const(staleTemporaries))
         ::unlinkat(dirFd, stale.constData(), 0);
     if (listError != 0) {
-        ::closedir(dir);
         result.available = false;
         result.errorString = QStringLiteral("%1 cannot be read: %2").arg(folderPath, systemError(listError));
         return result;
@@ -381,7 +393,6 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
         outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
         return true;
     });
-    ::closedir(dir);
 
     result.cards.reserve(qsizetype(outcomes.size()));
     result.fileNames.reserve(qsizetype(outcomes.size()));
@@ -455,9 +466,13 @@ bool CardFolder::Save::write(
     // The earlier batches go to disk while this one is written. A save of one batch never
     // starts a flush of its own before finish().
     if (!m_written.isEmpty()) {
-        if (!m_backgroundFlush)
-            m_backgroundFlush = std::make_unique<BackgroundFlush>(m_dirFd);
-        m_backgroundFlush->request();
+        try {
+            if (!m_backgroundFlush)
+                m_backgroundFlush = std::make_unique<BackgroundFlush>(m_dirFd);
+            m_backgroundFlush->request();
+        } catch (const std::system_error&) {
+            // Without a thread for it, finish() flushes everything at once.
+        }
     }
 
     buildInOrder(batch, [&](qsizetype i, const QByteArray& text) {

@@ -5,47 +5,18 @@
 
 #include <QIODevice>
 
+#include "platform/HelperThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
 
 // How many rows ahead a contact's texts are fetched: enough for them to arrive in time.
 constexpr qsizetype PrefetchRows = 4;
-
-/// The threads that help the calling one; stopping makes them finish their block and end.
-class Helpers
-{
-public:
-    ~Helpers() { stop(); }
-
-    template <class Work> void start(int count, Work work)
-    {
-        try {
-            for (int i = 0; i < count; ++i)
-                m_threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer helpers, or none: the calling thread formats whatever they leave.
-        }
-    }
-    bool stopping() const { return m_stop.load(std::memory_order_relaxed); }
-    void stop()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-        m_threads.clear();
-    }
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::vector<std::thread> m_threads;
-};
 
 } // namespace
 
@@ -70,7 +41,7 @@ bool PreparedExportRows::prepare(
     std::mutex mutex;
     std::condition_variable blockDone;
     std::vector<bool> done(size_t(blockCount), false); // guarded by mutex
-    std::exception_ptr failure; // guarded by mutex
+    bool failure = false; // a helper threw; guarded by mutex
 
     const auto formatBlock = [&](ExportRowFormatter& formatter, qsizetype index, qsizetype& lastBytes) {
         Block& block = m_blocks[size_t(index)];
@@ -95,23 +66,19 @@ bool PreparedExportRows::prepare(
         blockDone.notify_all();
     };
 
-    Helpers helpers;
-    const auto help = [&] {
-        try {
-            const std::unique_ptr<ExportRowFormatter> formatter = makeFormatter();
-            qsizetype lastBytes = 0;
-            for (qsizetype index = nextBlock++; index < blockCount && !helpers.stopping();
-                 index = nextBlock++)
-                formatBlock(*formatter, index, lastBytes);
-        } catch (...) {
-            {
-                const std::lock_guard lock(mutex);
-                failure = std::current_exception();
-            }
-            blockDone.notify_all();
+    HelperThreads helpers([&] {
+        {
+            const std::lock_guard lock(mutex);
+            failure = true;
         }
-    };
-    helpers.start(int(std::min<qsizetype>(m_threadCount, blockCount)) - 1, help);
+        blockDone.notify_all();
+    });
+    helpers.start(int(std::min<qsizetype>(m_threadCount, blockCount)) - 1, [&] {
+        const std::unique_ptr<ExportRowFormatter> formatter = makeFormatter();
+        qsizetype lastBytes = 0;
+        for (qsizetype index = nextBlock++; index < blockCount && !helpers.stopping(); index = nextBlock++)
+            formatBlock(*formatter, index, lastBytes);
+    });
 
     // This thread formats blocks as well, and between two of them makes the checks that the
     // rows prepared so far allow; with no block left it waits for the helpers.
@@ -144,9 +111,7 @@ bool PreparedExportRows::prepare(
         std::unique_lock lock(mutex);
         blockDone.wait(lock, [&] { return done[size_t(readyBlocks)] || failure; });
     }
-    helpers.stop();
-    if (failure)
-        std::rethrow_exception(failure);
+    helpers.finish();
     finish(count);
     return true;
 }
