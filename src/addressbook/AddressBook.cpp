@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <exception>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -102,8 +103,10 @@ public:
             } while (usedFileNames.contains(name));
         }
         usedFileNames.insert(name);
-        if (!filesToDelete.isEmpty())
-            filesToDelete.remove(name);
+        if (!filesToDelete.isEmpty() && filesToDelete.remove(name)) {
+            removedContacts.remove(name);
+            removedGroups.remove(name);
+        }
         return own ? QString() : name;
     }
 
@@ -125,9 +128,62 @@ public:
         return entry.fileName.isEmpty() ? entry.card.uid + QLatin1String(".vcf") : entry.fileName;
     }
 
+    template <typename Card> QHash<QString, typename CardTable<Card>::Entry>& removed()
+    {
+        if constexpr (std::is_same_v<Card, Contact>)
+            return removedContacts;
+        else
+            return removedGroups;
+    }
+
+    template <typename Card> CardTable<Card>& table()
+    {
+        if constexpr (std::is_same_v<Card, Contact>)
+            return contacts;
+        else
+            return groups;
+    }
+
     template <typename Card> void forget(const typename CardTable<Card>::Entry& entry)
     {
-        filesToDelete.insert(fileNameOf<Card>(entry));
+        const QString fileName = fileNameOf<Card>(entry);
+        filesToDelete.insert(fileName);
+        if (entry.stored)
+            removed<Card>().insert(fileName, entry);
+    }
+
+    // Drops a card that no save has written yet; false for a card that has a file.
+    template <typename Card> bool dropUnstored(const QString& uid)
+    {
+        const auto* entry = table<Card>().find(uid);
+        if (!entry || entry->stored)
+            return false;
+        usedFileNames.remove(fileNameOf<Card>(*entry));
+        table<Card>().remove(uid);
+        if constexpr (std::is_same_v<Card, ContactGroup>) {
+            memberIndex.remove(uid);
+            recreatedGroups.removeIf([&](const auto& replaced) { return replaced.value() == uid; });
+        }
+        return true;
+    }
+
+    // Brings back a removed card whose file no save has deleted yet.
+    template <typename Card> bool restoreRemoved(const QString& uid)
+    {
+        auto& cards = removed<Card>();
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if (it->card.uid != uid)
+                continue;
+            if (uidTaken(uid))
+                return false;
+            filesToDelete.remove(it.key());
+            table<Card>().insert(std::move(*it));
+            cards.erase(it);
+            if constexpr (std::is_same_v<Card, ContactGroup>)
+                recreatedGroups.remove(uid);
+            return true;
+        }
+        return false;
     }
 
     void load()
@@ -209,9 +265,14 @@ public:
             batch.append({ pending.fileName, entry->card });
     }
 
-    template <typename Card> void markUnsaved(CardTable<Card>& table, const PendingCard& pending)
+    template <typename Card> void settleCard(const PendingCard& pending, bool written)
     {
-        if (auto* entry = table.find(pending.uid); entry && fileNameOf<Card>(*entry) == pending.fileName)
+        auto* entry = table<Card>().find(pending.uid);
+        if (!entry || fileNameOf<Card>(*entry) != pending.fileName)
+            return;
+        if (written)
+            entry->stored = true;
+        else
             entry->dirty = true;
     }
 
@@ -222,18 +283,20 @@ public:
     {
         QMutexLocker locker(&mutex);
         for (const PendingCard& card : pending) {
-            if (result.written.contains(card.fileName))
-                continue;
+            const bool written = result.written.contains(card.fileName);
             if (card.isGroup)
-                markUnsaved(groups, card);
+                settleCard<ContactGroup>(card, written);
             else
-                markUnsaved(contacts, card);
+                settleCard<Contact>(card, written);
         }
         for (const QString& fileName : deletions) {
-            if (result.deleted.contains(fileName))
+            if (result.deleted.contains(fileName)) {
                 usedFileNames.remove(fileName);
-            else
+                removedContacts.remove(fileName);
+                removedGroups.remove(fileName);
+            } else {
                 filesToDelete.insert(fileName);
+            }
         }
         errorString = result.ok ? QString() : result.errorString;
     }
@@ -255,6 +318,12 @@ public:
     QHash<QString, QSet<QString>> memberIndex;
     QSet<QString> usedFileNames;
     QSet<QString> filesToDelete;
+    // The cards removed since their files were last deleted, by file name: taking back a
+    // removal brings them back from here.
+    QHash<QString, CardTable<Contact>::Entry> removedContacts;
+    QHash<QString, CardTable<ContactGroup>::Entry> removedGroups;
+    // Groups that recreateGroup() replaced, each with the UID of the group in its place.
+    QHash<QString, QString> recreatedGroups;
     UidSource uids;
 };
 
@@ -438,6 +507,54 @@ int AddressBook::contactMemberCount(const QString& groupUid) const
         return 0;
     return int(std::count_if(entry->card.memberUids.cbegin(), entry->card.memberUids.cend(),
         [this](const QString& uid) { return d->contacts.find(uid) != nullptr; }));
+}
+
+std::optional<AddressBook::GroupRecreation> AddressBook::recreateGroup(
+    const QString& groupUid, const QStringList& newMemberUids)
+{
+    QMutexLocker locker(&d->mutex);
+    QString oldUid = groupUid;
+    const auto* entry = d->groups.find(oldUid);
+    while (!entry && d->recreatedGroups.contains(oldUid)) {
+        oldUid = d->recreatedGroups.value(oldUid);
+        entry = d->groups.find(oldUid);
+    }
+    if (!entry)
+        return std::nullopt;
+
+    // Every member stays, nested groups and cards of other programs too, and so does every
+    // line of the card that is not modelled.
+    ContactGroup rebuilt = entry->card;
+    rebuilt.uid = d->newUid();
+    const QStringList& members = entry->card.memberUids;
+    rebuilt.memberUids.clear();
+    rebuilt.memberUids.reserve(members.size() + newMemberUids.size());
+    std::copy(members.crbegin(), members.crend(), std::back_inserter(rebuilt.memberUids));
+    rebuilt.memberUids.append(newMemberUids);
+    GroupRecreation recreation { oldUid, rebuilt.uid, members.size() };
+
+    d->forget<ContactGroup>(*entry);
+    d->groups.remove(oldUid);
+    d->memberIndex.remove(oldUid);
+    const QString fileName = d->claimFileName(rebuilt.uid);
+    d->groups.insert(std::move(rebuilt), fileName, true);
+    d->recreatedGroups.insert(oldUid, recreation.newUid);
+    return recreation;
+}
+
+int AddressBook::discardUnsaved(const QStringList& uids)
+{
+    // No save is under way meanwhile, so what the folder holds is settled.
+    QMutexLocker saveLocker(&d->saveMutex);
+    QMutexLocker locker(&d->mutex);
+    int contactsGone = 0;
+    for (const QString& uid : uids) {
+        if (d->dropUnstored<Contact>(uid))
+            ++contactsGone;
+        else if (!d->dropUnstored<ContactGroup>(uid) && !d->restoreRemoved<ContactGroup>(uid))
+            d->restoreRemoved<Contact>(uid);
+    }
+    return contactsGone;
 }
 
 bool AddressBook::setGroupName(const QString& groupUid, const QString& name)

@@ -70,6 +70,24 @@ public:
     /// are: members that are no contacts of the book (nested groups, cards of other
     /// programs) stay members. Returns the new UID.
     QString addGroup(const ContactGroup& group);
+    struct GroupRecreation
+    {
+        QString oldUid; // the group that was removed
+        QString newUid; // the group that took its place
+        qsizetype oldMemberCount = 0;
+    };
+    /// In one step, as no other change can come between: adds a copy of the group under a new
+    /// UID, with its members last to first and then \a newMemberUids, and removes the group.
+    /// A group that an earlier call re-created is followed to the group that took its place,
+    /// so two callers that chose the same group both end up in one. Nothing when there is no
+    /// such group.
+    std::optional<GroupRecreation> recreateGroup(const QString& groupUid, const QStringList& newMemberUids);
+    /// Takes back the changes to these cards that no save has written, so that the book is as
+    /// its folder holds it: a card that has no file yet leaves the book, and a removed card
+    /// whose file is still there comes back (without the group memberships a removed contact
+    /// lost). Returns how many contacts left the book.
+    int discardUnsaved(const QStringList& uids);
+
     /// How many of the group's members are contacts of the book; 0 for an unknown group.
     int contactMemberCount(const QString& groupUid) const;
     bool setGroupName(const QString& groupUid, const QString& name);

@@ -16,6 +16,7 @@ public:
         Card card;
         QString fileName; // empty: "<UID>.vcf"
         bool dirty = false;
+        bool stored = false; // its file holds a version of it
     };
 
     Entry* find(const QString& uid)
@@ -25,11 +26,16 @@ public:
     }
     const Entry* find(const QString& uid) const { return const_cast<CardTable*>(this)->find(uid); }
 
+    /// A card that is not dirty is as its file holds it.
     Entry& insert(Card card, const QString& fileName, bool dirty)
     {
+        return insert(Entry { std::move(card), fileName, dirty, !dirty });
+    }
+    Entry& insert(Entry entry)
+    {
         const quint64 arrival = m_nextArrival++;
-        m_arrivalByUid.insert(card.uid, arrival);
-        return m_byArrival.emplace(arrival, Entry { std::move(card), fileName, dirty }).first->second;
+        m_arrivalByUid.insert(entry.card.uid, arrival);
+        return m_byArrival.emplace(arrival, std::move(entry)).first->second;
     }
 
     bool remove(const QString& uid)

@@ -138,7 +138,7 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     m_successCount = count - result.duplicates;
     m_duplicateCount = result.duplicates;
 
-    if (save(result, true)) {
+    if (save(result, newContactUids, true)) {
         m_reporter.setProgressText(QStringLiteral("Final group fixup..."));
         if (!newContactUids.isEmpty())
             fileIntoGroup(input, newContactUids, result);
@@ -149,16 +149,26 @@ ImportJobResult ImportJob::run(const ImportJobInput& input)
     return result;
 }
 
-bool ImportJob::save(ImportJobResult& result, bool reportProgress)
+bool ImportJob::save(ImportJobResult& result, const QStringList& changedUids, bool reportProgress)
 {
     const bool saved = reportProgress
         ? m_book->save([this](qint64 written, qint64 total) { m_reporter.setSaveProgress(written, total); })
         : m_book->save();
     if (saved)
         return true;
+    // The book goes back to what its folder holds: contacts that are not on disk would
+    // otherwise reach exports and duplicate checks, and a later save would write them
+    // without the group they were meant for.
+    const QString reason = m_book->errorString();
+    const int lost = m_book->discardUnsaved(changedUids);
+    result.created -= lost;
+    const QString what = lost == 0
+        ? QStringLiteral("The new contacts were saved, but not filed into the group.")
+        : lost == 1 ? QStringLiteral("1 new contact was not saved.")
+                    : QStringLiteral("%1 new contacts were not saved.").arg(lost);
     fail(result,
-        QStringLiteral("Sorry, the address book could not be saved.") + lineEnd + lineEnd
-            + m_book->errorString());
+        QStringLiteral("Sorry, the address book could not be saved.") + lineEnd + lineEnd + what + lineEnd
+            + lineEnd + reason);
     return false;
 }
 
@@ -175,37 +185,21 @@ void ImportJob::fileIntoGroup(
         const QString groupUid = m_book->addGroup(input.newGroup);
         for (const QString& uid : newContactUids)
             m_book->addMember(groupUid, uid);
-        save(result);
+        save(result, { groupUid });
         return;
     }
     if (input.exGroup.isEmpty())
         return;
 
-    std::optional<ContactGroup> oldGroup;
-    for (const ContactGroup& group : m_book->groups()) {
-        if (group.uid == input.exGroup)
-            oldGroup = group;
-    }
-    if (!oldGroup)
-        return;
-
     // The existing group is re-created under its name, its members last to first, then the
-    // new contacts. Every member stays, also nested groups and cards of other programs, and
-    // so does every line of the card that we don't model. The new group is saved whole
-    // before the old one goes, so a failure in between leaves both rather than neither.
-    ContactGroup rebuilt = *oldGroup;
-    const QStringList& members = oldGroup->memberUids;
-    rebuilt.memberUids.clear();
-    rebuilt.memberUids.reserve(members.size() + newContactUids.size());
-    m_reporter.setProgressMaximum(members.size());
-    for (qsizetype k = members.size() - 1; k >= 0; --k) {
-        rebuilt.memberUids.append(members.at(k));
-        m_reporter.setProgress(k, m_successCount, m_duplicateCount);
-    }
-    rebuilt.memberUids.append(newContactUids);
-    m_book->addGroup(rebuilt);
-    if (!save(result))
+    // new contacts, in one step of the book: an import that files into the same group at
+    // the same time adds to the group this one leaves. One save writes the new group before
+    // it deletes the old one, so a failure in between leaves both rather than neither.
+    const std::optional<AddressBook::GroupRecreation> recreated
+        = m_book->recreateGroup(input.exGroup, newContactUids);
+    if (!recreated)
         return;
-    m_book->removeGroup(oldGroup->uid);
-    save(result);
+    m_reporter.setProgressMaximum(recreated->oldMemberCount);
+    m_reporter.setProgress(0, m_successCount, m_duplicateCount);
+    save(result, { recreated->newUid, recreated->oldUid });
 }

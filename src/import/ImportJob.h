@@ -60,7 +60,9 @@ public:
 private:
     /// What the option adds to every note: the line end, "___", a line end and the stamped line.
     static QString addedNote(const QDateTime& timeStamp);
-    bool save(ImportJobResult& result, bool reportProgress = false);
+    /// Saves the book; when that fails, takes back what was not saved of the cards given,
+    /// and tells the user how many contacts that was and why.
+    bool save(ImportJobResult& result, const QStringList& changedUids, bool reportProgress = false);
     void fail(ImportJobResult& result, const QString& message);
     void fileIntoGroup(
         const ImportJobInput& input, const QStringList& newContactUids, ImportJobResult& result);

@@ -2,10 +2,14 @@
 #include "addressbook/AddressBook.h"
 
 #include "ImportTestSupport.h"
+#include "SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -392,4 +396,125 @@ TEST_F(ImportJobTest, ControlCharactersAreLeftOutSoTheContactSurvivesAReopen)
     EXPECT_EQ(contacts[0].note, QStringLiteral("a\tb\nc"));
     EXPECT_EQ(
         contacts[0].emails, (QList<LabeledValue> { { QStringLiteral("Work"), QStringLiteral("555") } }));
+}
+
+namespace {
+
+QList<QStringList> rowsNamed(const QString& prefix, int count)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(row(prefix + QString::number(i)));
+    return rows;
+}
+
+QSet<QString> uidsOf(const QList<ContactGroup>& groups)
+{
+    QSet<QString> uids;
+    for (const ContactGroup& group : groups)
+        uids.insert(group.uid);
+    return uids;
+}
+
+} // namespace
+
+// Every import window chose the group as it was when it opened: a second import into it
+// adds to the group the first one left, also when both run at once.
+TEST_F(ImportJobTest, ImportsIntoOneExistingGroupAllEndUpInOneGroup)
+{
+    const QString a = addExisting(QStringLiteral("A"), {});
+    const QString club = book->addGroup(QStringLiteral("Club"));
+    book->addMember(club, a);
+    ASSERT_TRUE(book->save());
+
+    for (const bool atOnce : { false, true }) {
+        SCOPED_TRACE(atOnce ? "at once" : "one after the other");
+        const int before = book->contactCount();
+        auto import = [&](const QString& prefix) {
+            ImportJobInput job = input;
+            job.records = makeRecordSet(rowsNamed(prefix, 300));
+            job.selection = QList<bool>(300, true);
+            job.exGroup = club;
+            RecordingImportReporter ownReporter;
+            ImportJob(book.get(), ownReporter).run(job);
+            EXPECT_TRUE(ownReporter.messages.isEmpty()) << ownReporter.messages.join(u'\n').toStdString();
+        };
+        if (atOnce) {
+            std::thread other(import, QStringLiteral("x"));
+            import(QStringLiteral("y"));
+            other.join();
+        } else {
+            import(QStringLiteral("x"));
+            import(QStringLiteral("y"));
+        }
+        const QList<ContactGroup> groups = book->groups();
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups.at(0).name, QStringLiteral("Club"));
+        EXPECT_EQ(book->contactCount(), before + 600);
+        EXPECT_EQ(book->contactMemberCount(groups.at(0).uid), book->contactCount());
+        const AddressBook reopened(book->folderPath());
+        ASSERT_EQ(reopened.groups().size(), 1);
+        EXPECT_EQ(reopened.members(reopened.groups().at(0).uid).size(), book->contactCount());
+    }
+}
+
+// A full disk: the book in memory goes back to what the folder holds, and the message says
+// how many contacts were not saved and why.
+TEST_F(ImportJobTest, AFailedSaveTakesBackWhatItDidNotWrite)
+{
+    struct Case
+    {
+        const char* what;
+        bool fullAtFirstSave; // else full once the contacts are saved, before the group is
+        bool existingGroup; // else a new group
+        QString message;
+    };
+    const QList<Case> cases {
+        { "contacts, new group", true, false, QStringLiteral("400 new contacts were not saved.") },
+        { "contacts, existing group", true, true, QStringLiteral("400 new contacts were not saved.") },
+        { "new group", false, false,
+            QStringLiteral("The new contacts were saved, but not filed into the group.") },
+        { "existing group", false, true,
+            QStringLiteral("The new contacts were saved, but not filed into the group.") },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SmallFileSystem disk(8 * 1024 * 1024);
+        if (!disk.isMounted())
+            GTEST_SKIP() << disk.whyNotMounted().toStdString();
+        book = std::make_unique<AddressBook>(disk.path() + QStringLiteral("/ab"));
+        const QString a = addExisting(QStringLiteral("A"), {});
+        const QString club = book->addGroup(QStringLiteral("Club"));
+        book->addMember(club, a);
+        ASSERT_TRUE(book->save());
+
+        setRows(rowsNamed(QStringLiteral("n"), 400));
+        input.newGroup = test.existingGroup ? QString() : QStringLiteral("New");
+        input.exGroup = test.existingGroup ? club : QString();
+        RecordingImportReporter reporter;
+        if (test.fullAtFirstSave)
+            disk.fill();
+        else
+            reporter.onText = [&](const QString&) { disk.fill(); };
+        const ImportJobResult result = ImportJob(book.get(), reporter).run(input);
+
+        ASSERT_EQ(reporter.messages.size(), 1);
+        const QString& message = reporter.messages.at(0);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Sorry, the address book could not be saved.")));
+        EXPECT_TRUE(message.contains(test.message)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("No space left on device"))) << message.toStdString();
+        EXPECT_EQ(result.created, test.fullAtFirstSave ? 0 : 400);
+
+        const AddressBook onDisk(book->folderPath());
+        EXPECT_EQ(book->contactCount(), onDisk.contactCount());
+        EXPECT_EQ(book->contactCount(), test.fullAtFirstSave ? 1 : 401);
+        EXPECT_EQ(uidsOf(book->groups()), uidsOf(onDisk.groups()));
+        EXPECT_EQ(uidsOf(book->groups()), QSet<QString>({ club }));
+        EXPECT_EQ(book->members(club).size(), 1);
+        // Nothing is left for a later save to write without a word.
+        QFile::remove(disk.path() + QStringLiteral("/filler"));
+        ASSERT_TRUE(book->save()) << book->errorString().toStdString();
+        EXPECT_EQ(AddressBook(book->folderPath()).contactCount(), book->contactCount());
+        book.reset();
+    }
 }

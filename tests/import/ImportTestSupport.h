@@ -52,7 +52,12 @@ public:
         if (onProgress)
             onProgress(value);
     }
-    void setProgressText(const QString& text) override { events.append(QStringLiteral("text ") + text); }
+    void setProgressText(const QString& text) override
+    {
+        events.append(QStringLiteral("text ") + text);
+        if (onText)
+            onText(text);
+    }
     void closeProgress() override { events.append(QStringLiteral("close")); }
     void setSaveProgress(qint64 written, qint64 total) override { saves.append({ written, total }); }
     void showMessage(const QString& text) override { messages.append(text); }
@@ -64,4 +69,5 @@ public:
     QList<QPair<qint64, qint64>> saves; // cards written, of how many
     std::atomic<bool> canceled { false };
     std::function<void(qint64)> onProgress;
+    std::function<void(const QString&)> onText;
 };
