@@ -7,6 +7,7 @@
 #include "export/ExportTextEncoder.h"
 #include "export/PreparedExportRows.h"
 #include "export/TextExportFormat.h"
+#include "export/WriteFailure.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -23,13 +24,14 @@ namespace {
 
 bool writeAll(QIODevice& device, const QByteArray& bytes)
 {
+    WriteFailure::begin();
     return device.write(bytes) == bytes.size();
 }
 
-// The device's own reason; each DoExport says which file it was about.
+// Right after the failed write; each DoExport says which file it was about.
 ExportResult writeError(QIODevice& device)
 {
-    return ExportResult::failed(device.errorString());
+    return ExportResult::failed(WriteFailure::reason(device));
 }
 
 /// Has the system start writing a file's bytes to disk every few megabytes as they come,
@@ -86,9 +88,12 @@ ExportResult QuABExporter::DoExport(const QList<Contact>& contacts, const QStrin
     QString reason = result.errorString();
     if (failed) {
         file.cancelWriting();
-    } else if (!file.commit()) { // flushes the last bytes, so a full disk may show only here
-        failed = true;
-        reason = file.errorString();
+    } else {
+        WriteFailure::begin();
+        if (!file.commit()) { // flushes the last bytes, so a full disk may show only here
+            failed = true;
+            reason = WriteFailure::reason(file);
+        }
     }
     if (failed) {
         result = ExportResult::failed(QStringLiteral("The file \"%1\" could not be written: %2")
@@ -137,6 +142,7 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
     bool stopped = false;
     for (; written < rows.size(); written += ExportProgressDriver::CheckInterval) {
         const qsizetype lineEndEnd = rows.offsetOf(written) + TextExportFormat::LineEnd.size();
+        WriteFailure::begin();
         if (!rows.write(device, from, lineEndEnd) || !writeback.written())
             return writeError(device);
         from = lineEndEnd;
@@ -146,10 +152,14 @@ ExportResult QuABExporter::writeExport(const QList<Contact>& contacts, QIODevice
         }
     }
     if (!stopped) {
+        WriteFailure::begin();
         if (!rows.write(device, from, rows.offsetOf(rows.size())))
             return writeError(device);
         written = rows.size();
     }
+    WriteFailure::begin();
+    if (!WriteFailure::flushed(device))
+        return writeError(device);
     ExportResult result = canceled || stopped ? ExportResult::canceled() : ExportResult::completed();
     result.setCounts(written, rows.lossyRows());
     return result;

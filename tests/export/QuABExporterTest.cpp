@@ -1,6 +1,7 @@
 #include "export/QuABExporter.h"
 #include "RecordingExportProgress.h"
 #include "TestFiles.h"
+#include "TinyFileSystem.h"
 #include "export/QuABGMXExporter.h"
 
 #include <QBuffer>
@@ -356,6 +357,40 @@ TEST(QuABExporter, WriteErrorIsAFailureAndLeavesTheExistingFileIntact)
     EXPECT_EQ(progress.calls().last(), u"Close"_qs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"contacts.csv"_qs })
         << "no temporary file left";
+}
+
+TEST(QuABExporter, AFullDiskGivesTheSystemsReason)
+{
+    const TinyFileSystem disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = disk.filePath(u"contacts.csv"_qs);
+    for (const ExportEncoding encoding : { ExportEncoding::Utf8, ExportEncoding::WindowsLatin1 }) {
+        RecordingExportProgress progress;
+        const ExportResult result
+            = ThreeColumnExporter().DoExport(numberedContacts(20000), path, encoding, progress);
+        ASSERT_TRUE(result.isFailure());
+        EXPECT_EQ(result.errorString().toStdString(),
+            u"The file \"%1\" could not be written: No space left on device"_qs.arg(path).toStdString());
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(QuABExporter, AFullDeviceGivesTheSystemsReason)
+{
+    // A few rows stay in the device's buffer until it is flushed, many pass it on the way.
+    for (const int count : { 3, 20000 }) {
+        SCOPED_TRACE(count);
+        QFile full(u"/dev/full"_qs);
+        if (!full.open(QIODevice::WriteOnly))
+            GTEST_SKIP() << "no /dev/full";
+        RecordingExportProgress progress;
+        const ExportResult result
+            = ThreeColumnExporter().DoExport(numberedContacts(count), &full, ExportEncoding::Utf8, progress);
+        ASSERT_TRUE(result.isFailure());
+        EXPECT_EQ(
+            result.errorString().toStdString(), "The export could not be written: No space left on device");
+    }
 }
 
 TEST(QuABExporter, RunsOnAWorkerThread)
