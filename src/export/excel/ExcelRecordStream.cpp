@@ -1,5 +1,7 @@
 #include "export/excel/ExcelRecordStream.h"
 
+#include "export/WriteFailure.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -200,8 +202,13 @@ void ExcelRecordStream::writeLabel(quint16 row, quint16 column, CellAttributes a
 bool ExcelRecordStream::flush()
 {
     if (!m_buffer.isEmpty()) {
-        if (m_device->write(m_buffer) != m_buffer.size())
-            m_writeError = true;
+        if (!m_writeError) {
+            WriteFailure::begin();
+            if (m_device->write(m_buffer) != m_buffer.size() || !WriteFailure::flushed(*m_device)) {
+                m_writeError = true;
+                m_writeErrorString = WriteFailure::reason(*m_device);
+            }
+        }
         m_buffer.truncate(0); // keeps the capacity for the next block
     }
     return !m_writeError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -52,9 +53,11 @@ public:
     void writeLabel(quint16 row, quint16 column, CellAttributes attributes, QStringView text);
 
     /// Hands the buffered records to the device. False when the device took fewer bytes, now
-    /// or at any earlier flush.
+    /// or at any earlier flush; after that nothing more is handed on.
     bool flush();
     bool hasWriteError() const { return m_writeError; }
+    /// Why the first failed write failed, in the system's words.
+    QString writeErrorString() const { return m_writeErrorString; }
 
     /// The counted-text bytes of \a text: a length byte, then one code page 1252 byte per
     /// character; a character the code page lacks becomes '?'. Cut after 255 characters.
@@ -75,4 +78,5 @@ private:
     QIODevice* m_device;
     QByteArray m_buffer;
     bool m_writeError = false;
+    QString m_writeErrorString;
 };

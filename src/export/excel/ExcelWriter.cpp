@@ -1,5 +1,6 @@
 #include "export/excel/ExcelWriter.h"
 
+#include "export/WriteFailure.h"
 #include "export/excel/ExcelRecordStream.h"
 
 #include <QSaveFile>
@@ -63,13 +64,20 @@ void ExcelWriter::CloseFile()
     sequence = StageClosed;
     checkStream();
     bStream->writeEof();
-    bStream->flush();
+    const bool flushed = bStream->flush();
+    const QString reason = bStream->writeErrorString();
     bStream.reset();
+    if (!flushed) {
+        m_ownedFile.reset(); // not committed: an existing file stays as it was
+        throw xlsWriteException(reason);
+    }
     if (m_ownedFile) {
+        WriteFailure::begin();
         const bool committed = m_ownedFile->commit();
+        const QString commitReason = committed ? QString() : WriteFailure::reason(*m_ownedFile);
         m_ownedFile.reset();
         if (!committed)
-            throw xlsFileNotCreated();
+            throw xlsWriteException(commitReason);
     }
 }
 
@@ -85,6 +93,9 @@ void ExcelWriter::WriteValue(int valueType, int fontAndFormat, int alignment, in
         throw xlsColRangeException();
     if (valueType < xlsInteger || valueType > xlsFormula)
         throw xlsUnsupportedTypeException();
+    // Once the output refuses bytes, the cells after would be lost as well.
+    if (bStream->hasWriteError())
+        throw xlsWriteException(bStream->writeErrorString());
 
     ExcelRecordStream::CellAttributes attributes;
     attributes.protectionAndStyle = quint8(protection);

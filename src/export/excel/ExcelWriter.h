@@ -82,6 +82,8 @@ public:
     /// Writes to \a file, opening it (write-only, truncated) when it is not open yet. The
     /// caller keeps ownership: CloseFile flushes the records but leaves the device open.
     void CreateFile(QIODevice* file);
+    /// Ends the file with EOF and hands on the last records. Raises xlsWriteException when the
+    /// output took fewer bytes than it was given, then or at any write before.
     void CloseFile();
     /// One cell at \a row (1..MaxRow), \a column (1..MaxColumn). \a value is converted to
     /// the value type.

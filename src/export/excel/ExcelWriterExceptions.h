@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 
-/// Base of everything ExcelWriter raises. The writer's exceptions carry no message: callers
-/// tell them apart by type, and the export turns every one of them into one error text.
+/// Base of everything ExcelWriter raises. Callers tell the exceptions apart by type; only a
+/// failed write carries a reason, the system's.
 class ExcelWriterException : public std::runtime_error
 {
 public:
@@ -17,8 +19,7 @@ class xlsColRangeException : public ExcelWriterException
 {
 };
 
-/// No output could be opened for the worksheet, or (for a file the writer opened itself)
-/// the finished file could not be put in place.
+/// No output could be opened for the worksheet.
 class xlsFileNotCreated : public ExcelWriterException
 {
 };
@@ -47,4 +48,19 @@ class xlsRowRangeException : public ExcelWriterException
 /// A cell value type the writer does not know, or more cell styles than a cell can name.
 class xlsUnsupportedTypeException : public ExcelWriterException
 {
+};
+
+/// The output took fewer bytes than it was given (a full disk, say), or a file the writer
+/// opened itself could not be put in place; reason() says why in the system's words.
+class xlsWriteException : public ExcelWriterException
+{
+public:
+    explicit xlsWriteException(const QString& reason)
+        : m_reason(reason)
+    { }
+
+    QString reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };

@@ -4,6 +4,7 @@
 #include "export/ExportProgressDriver.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/ExportTextEncoder.h"
+#include "export/WriteFailure.h"
 #include "export/excel/ExcelColumnLayout.h"
 #include "export/excel/ExcelRecordStream.h"
 #include "export/excel/ExcelWriter.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -51,13 +53,16 @@ ExportResult QuABExcelExporter::DoExport(
         const QString error = file.errorString();
         file.cancelWriting();
         if (outcome == Outcome::Failed)
-            return failure(QString());
+            return failure(
+                QStringLiteral("The file \"%1\" could not be written: %2").arg(name, counts.failure));
         return failure(QStringLiteral("The file \"%1\" could not be created: %2").arg(name, error));
     }
     // A full sheet is still a whole worksheet of the rows that fit: it is kept.
-    if (!file.commit())
+    WriteFailure::begin();
+    if (!file.commit()) {
         return failure(
-            QStringLiteral("The file \"%1\" could not be written: %2").arg(name, file.errorString()));
+            QStringLiteral("The file \"%1\" could not be written: %2").arg(name, WriteFailure::reason(file)));
+    }
     return result(outcome, counts);
 }
 
@@ -66,8 +71,10 @@ ExportResult QuABExcelExporter::DoExport(
 {
     Counts counts;
     const Outcome outcome = writeSheet(contacts, device, progress, counts);
-    if (outcome == Outcome::NotCreated || outcome == Outcome::Failed)
-        return failure(QString());
+    if (outcome == Outcome::NotCreated)
+        return failure(QStringLiteral("The export file is not open for writing."));
+    if (outcome == Outcome::Failed)
+        return failure(counts.failure);
     return result(outcome, counts);
 }
 
@@ -136,8 +143,19 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
         outcome = Outcome::SheetFull;
     } catch (const xlsFileNotCreated&) {
         outcome = Outcome::NotCreated;
-    } catch (const std::exception&) {
+    } catch (const xlsWriteException& e) {
         outcome = Outcome::Failed;
+        counts.failure = e.reason();
+    } catch (const xlsColRangeException&) {
+        outcome = Outcome::Failed;
+        counts.failure = QStringLiteral("A worksheet holds at most %1 columns.").arg(ExcelWriter::MaxColumn);
+    } catch (const std::bad_alloc&) {
+        outcome = Outcome::Failed;
+        counts.failure = QStringLiteral("There is not enough memory for the worksheet.");
+    } catch (const std::exception& e) {
+        outcome = Outcome::Failed;
+        counts.failure = *e.what() ? QString::fromLocal8Bit(e.what())
+                                   : QStringLiteral("The worksheet could not be written.");
     }
 
     if (outcome != Outcome::Completed && outcome != Outcome::Canceled)

@@ -62,6 +62,7 @@ private:
     {
         qsizetype written = 0;
         QList<qsizetype> replacedRows; // prepared rows whose cells lose characters
+        QString failure; // why, for Outcome::Failed
     };
 
     Outcome writeSheet(

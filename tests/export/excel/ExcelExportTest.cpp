@@ -2,6 +2,7 @@
 #include "RecordingExportProgress.h"
 
 #include "TestFiles.h"
+#include "TinyFileSystem.h"
 #include "export/excel/QuABExcelExporter.h"
 
 #include <QBuffer>
@@ -258,9 +259,42 @@ TEST_F(ExcelExportTest, FailedExportLeavesAnExistingFileAsItWas)
         exporter.fieldNames.append(QStringLiteral("Extra %1").arg(i));
     const ExportResult result = exporter.DoExport(numberedContacts(5), path(), progress);
     EXPECT_EQ(result.status(), ExportResult::Status::Failed);
-    EXPECT_EQ(result.errorString(), FailureText);
+    EXPECT_EQ(result.errorString().toStdString(),
+        (FailureText + " The file \"" + path()
+            + "\" could not be written: A worksheet holds at most 256 columns.")
+            .toStdString());
     EXPECT_EQ(readTestFile(path()), QByteArray("previous export"));
     EXPECT_EQ(progress.calls().last(), "Close");
+}
+
+TEST_F(ExcelExportTest, AFullDiskGivesTheSystemsReason)
+{
+    const TinyFileSystem disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString target = disk.filePath("export.xls");
+    const ExportResult result = exporter.DoExport(numberedContacts(5000), target, progress);
+    ASSERT_EQ(result.status(), ExportResult::Status::Failed);
+    EXPECT_EQ(result.errorString().toStdString(),
+        (FailureText + " The file \"" + target + "\" could not be written: No space left on device")
+            .toStdString());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(ExcelExportTest, AFullDeviceGivesTheSystemsReason)
+{
+    // Small sheets reach the device only as the file is closed, large ones on the way too.
+    for (const int count : { 3, 5000 }) {
+        SCOPED_TRACE(count);
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly))
+            GTEST_SKIP() << "no /dev/full";
+        const ExportResult result = exporter.DoExport(numberedContacts(count), &full, progress);
+        ASSERT_EQ(result.status(), ExportResult::Status::Failed);
+        EXPECT_EQ(
+            result.errorString().toStdString(), (FailureText + " No space left on device").toStdString());
+        EXPECT_EQ(result.writtenCount(), 0);
+    }
 }
 
 TEST_F(ExcelExportTest, ReplacesALongerFileAndCanExportAgain)

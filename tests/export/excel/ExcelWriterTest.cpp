@@ -263,3 +263,18 @@ TEST(ExcelWriterFile, FileInAMissingFolderIsNotCreatedAndTheWriterMayTryAgain)
     writer.CloseFile();
     EXPECT_TRUE(QFile::exists(dir.filePath("sheet.xls")));
 }
+
+TEST_F(ExcelWriterTest, CloseFileRaisesTheReasonOfAFailedWrite)
+{
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no /dev/full";
+    writer.CreateFile(&full);
+    writer.WriteValue(ExcelWriter::xlsText, 0, 0, 0, 0, 1, 1, QStringLiteral("cell"));
+    try {
+        writer.CloseFile();
+        ADD_FAILURE() << "no exception";
+    } catch (const xlsWriteException& e) {
+        EXPECT_EQ(e.reason().toStdString(), "No space left on device");
+    }
+}
