@@ -1,14 +1,22 @@
 #include "DBBrowserText.h"
 
+#include "ShownText.h"
+
+#include <algorithm>
+
 QString DBBrowserText::rowText(const QStringList& values)
 {
     QString text;
     for (const QString& value : values) {
         if (!text.isEmpty())
             text += QLatin1String("; ");
-        text += value;
+        // What lies past the cut is never shown, so it is not copied either.
+        text += QStringView(value).first(
+            std::clamp(ShownText::kMaxLength + 1 - text.size(), qsizetype(0), value.size()));
+        if (text.size() > ShownText::kMaxLength)
+            break;
     }
-    return text;
+    return ShownText::cut(text);
 }
 
 QString DBBrowserText::fieldText(const QString& name, const QString& type)

@@ -8,7 +8,8 @@ namespace DBBrowserText {
 
 /// One row of the values list: the values joined by "; ". A separator goes before a value
 /// only once something has been collected, so leading empty values leave no trace, later
-/// ones do, and a row of empty values gives the empty text.
+/// ones do, and a row of empty values gives the empty text. The text is cut as ShownText
+/// cuts it.
 QString rowText(const QStringList& values);
 /// One row of the fields list: "name [type]".
 QString fieldText(const QString& name, const QString& type);

@@ -12,6 +12,7 @@
 #include "importwindow/FileDropButton.h"
 #include "importwindow/ImportWindowLayout.h"
 #include "importwindow/MappingPopups.h"
+#include "importwindow/ShownText.h"
 #include "importwindow/TabPageGeometry.h"
 #include "platform/TextEncodings.h"
 #include "platform/UiServices.h"
@@ -592,7 +593,10 @@ void ImportWindow::PopulateFields(bool keepColumns)
     const QuStringListRef sample = myABImporter.GetDataSample(0);
     if (!sample || sample->UBound() == -1)
         return;
-    const QStringList lines = sample->items();
+    // The pop-ups show each column by the start of its sample value.
+    QStringList lines = sample->items();
+    for (QString& line : lines)
+        line = ShownText::cut(line);
     // Some pop-ups are far narrower than their rows; their lists open wide enough to read.
     const QFontMetrics metrics(layoutFont(font(), 0));
     int listWidth = 0;

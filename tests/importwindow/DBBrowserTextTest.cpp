@@ -84,6 +84,30 @@ TEST(DBBrowserText, RowTextPutsASeparatorOnlyAfterSomethingWasCollected)
     }
 }
 
+TEST(DBBrowserText, ARowTextIsCutToWhatARowCanShow)
+{
+    const QString longValue(4'000'000, QLatin1Char('x'));
+    const QString smile = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char* what;
+        QStringList values;
+        QString text;
+    } cases[] = {
+        { "one long value", { longValue }, longValue.left(300) },
+        { "a long value after a short one", { "Ann", longValue, "tail" }, "Ann; " + longValue.left(295) },
+        { "many values", QStringList(200, "abcd"), QStringList(200, "abcd").join("; ").left(300) },
+        // A character outside the BMP that the cut would halve is left out whole.
+        { "a cut pair", { QString(299, QLatin1Char('a')) + smile + "b" }, QString(299, QLatin1Char('a')) },
+        { "a pair just inside", { QString(298, QLatin1Char('a')) + smile + "b" },
+            QString(298, QLatin1Char('a')) + smile },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DBBrowserText::rowText(c.values), c.text);
+    }
+}
+
 TEST(DBBrowserText, CountsRecordsInWords)
 {
     EXPECT_EQ(DBBrowserText::recordCountText(0), QStringLiteral("No records in table."));

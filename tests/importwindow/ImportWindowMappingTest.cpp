@@ -230,3 +230,13 @@ TEST(ImportWindowLabels, TypeTextsBecomeAddressBookLabels)
         EXPECT_EQ(ImportWindow::GetFieldLabelForStringLabel(c.text), QString::fromLatin1(c.field));
     }
 }
+
+TEST_F(ImportWindowMappingTest, ALongValueShowsItsStartAndReachesTheEngineWhole)
+{
+    const QString note = QStringLiteral("Note ") + QString(4'000'000, QLatin1Char('x'));
+    handOverRows({ { "Ann", note } }, { "First", "Note" });
+    const QString shown = popup("NoticesDetail")->itemText(2);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("[001 - Note]: Note xxx"))) << shown.left(80).toStdString();
+    EXPECT_LE(shown.size(), 300);
+    EXPECT_EQ(window->engine().GetRecordUsingIndex(0)->items().at(1), note);
+}
