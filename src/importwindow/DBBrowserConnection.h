@@ -7,7 +7,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+
+struct st_mysql;
 
 /// One field of a table, as SHOW COLUMNS gives it.
 struct DBField
@@ -16,11 +20,50 @@ struct DBField
     QString type;
 };
 
-/// A connection to a MySQL or MariaDB server through QtSql's MySQL driver. A QtSql connection
-/// belongs to the thread that made it: make, use and destroy the object on one thread.
+/// Lets another thread stop what a connection waits for on the network: it shuts the socket
+/// down, so that a client call blocked on it returns at once with an error. Only a task of the
+/// kind named is stopped, so that stopping a table read leaves a hand-over alone.
+class DBBrowserBreaker
+{
+public:
+    enum class Task { None, Table, HandOver };
+
+    DBBrowserBreaker() = default;
+    ~DBBrowserBreaker();
+    DBBrowserBreaker(const DBBrowserBreaker&) = delete;
+    DBBrowserBreaker& operator=(const DBBrowserBreaker&) = delete;
+
+    /// Stops the task when it is the one running (on any thread).
+    void stop(Task task);
+    /// Stops whatever runs, and any link made later at once (on any thread).
+    void stopAll();
+    bool stoppedAll() const;
+
+    /// The connection's socket while its link is up (a descriptor of the breaker's own), or -1.
+    void watch(int socket);
+    /// The task the connection runs now.
+    void setTask(Task task);
+
+private:
+    void shutDown();
+
+    mutable std::mutex m_mutex;
+    int m_socket = -1;
+    Task m_task = Task::None;
+    bool m_stoppedAll = false;
+};
+
+/// A connection to a MySQL or MariaDB server through the MariaDB client library. Make, use
+/// and destroy it on one thread; only its breaker is for others.
 ///
 /// Only three statements are ever sent, each built from a table name the server listed and
-/// quoted by MySqlIdentifier: SHOW TABLES, SHOW COLUMNS FROM and SELECT * FROM.
+/// quoted by MySqlIdentifier: SHOW TABLES, SHOW COLUMNS FROM and SELECT * FROM. Names and
+/// values come as the server sends them: its text for each value, decoded from UTF-8 with
+/// every character kept (a leading U+FEFF too), a BIT value as its number.
+///
+/// The link is encrypted whenever the server offers TLS (its certificate is not checked, as
+/// nothing to check it against is configured). The password goes out in clear text only
+/// over such a link; no local file is ever sent.
 class DBBrowserConnection
 {
 public:
@@ -28,18 +71,19 @@ public:
     static constexpr int kConnectTimeoutSeconds = 10;
     static constexpr int kReadTimeoutSeconds = 30;
 
-    DBBrowserConnection();
+    explicit DBBrowserConnection(
+        std::shared_ptr<DBBrowserBreaker> breaker = nullptr, int readTimeoutSeconds = kReadTimeoutSeconds);
     ~DBBrowserConnection();
     DBBrowserConnection(const DBBrowserConnection&) = delete;
     DBBrowserConnection& operator=(const DBBrowserConnection&) = delete;
 
     /// Connects; an empty text on success, else the client's error text. The password goes
-    /// to the client and is not kept.
+    /// to the client and is not kept here.
     QString open(const DBConnectionSettings& settings);
     void close();
     bool isOpen() const;
-    /// The name of the QtSql connection (for tests that probe it on the same thread).
-    QString connectionName() const { return m_name; }
+    /// Whether the link is encrypted.
+    bool isEncrypted() const;
 
     /// The tables of the database; nothing when the list cannot be had.
     std::optional<QStringList> tableNames();
@@ -47,11 +91,22 @@ public:
     std::optional<QList<DBField>> fields(const QString& table);
 
     /// Selects every row of the table and hands each row's values (as text; NULL gives the
-    /// empty text) to `row`, in order, until it returns false. Gives the column names, or
-    /// nothing when the query fails (then `error` holds why, when given).
+    /// empty text) to `row`, in order, as they arrive, until it returns false. Gives the
+    /// column names, or nothing when the rows cannot all be read (then `error` holds why,
+    /// when given). A read stopped by `row` or by the breaker drops the link, which is made
+    /// again for the next statement.
     std::optional<QStringList> selectAll(const QString& table,
         const std::function<bool(const QStringList& values)>& row, QString* error = nullptr);
 
 private:
-    QString m_name;
+    /// Makes the link again when a stopped read dropped it; false when that fails.
+    bool linkUp(QString* error);
+    void watchSocket();
+    /// Runs a statement whose few rows are read at once; nothing when it fails.
+    std::optional<QList<QStringList>> smallQuery(const QString& sql);
+    QString lastError() const;
+
+    std::shared_ptr<DBBrowserBreaker> m_breaker;
+    int m_readTimeoutSeconds;
+    st_mysql* m_mysql = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "DBBrowserText.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
@@ -23,9 +24,11 @@ namespace {
 
 std::atomic<int> g_runningWorkers { 0 };
 
-// A worker still blocked in the client when its session went is left to end by itself. The
-// threads still running at the application's end are waited for there, so none is cut off
-// inside the client library; the time-outs bound that wait.
+// A worker still in the client when its session went is left to end by itself; its link was
+// broken off, so it ends at once unless it is still connecting. At the application's end the
+// workers get a moment to close their connections; one still waiting for a server to accept
+// is not waited for, and ends with the process.
+constexpr int kOrphansDeadlineMs = 500;
 QMutex g_orphansMutex;
 QList<QPointer<QThread>> g_orphans;
 
@@ -36,11 +39,10 @@ void waitForOrphans()
         QMutexLocker lock(&g_orphansMutex);
         orphans.swap(g_orphans);
     }
+    const QDeadlineTimer deadline(kOrphansDeadlineMs);
     for (const QPointer<QThread>& thread : orphans) {
-        if (thread) {
-            thread->wait();
+        if (thread && thread->wait(deadline))
             delete thread.data();
-        }
     }
 }
 
@@ -64,15 +66,16 @@ class DBBrowserSession::Worker : public QObject
     Q_OBJECT
 
 public:
-    explicit Worker(std::shared_ptr<Generations> generations)
+    Worker(std::shared_ptr<Generations> generations, std::shared_ptr<DBBrowserBreaker> breaker)
         : m_generations(std::move(generations))
+        , m_breaker(std::move(breaker))
     { }
 
     void openConnection(int generation, const DBConnectionSettings& settings)
     {
         if (generation != m_generations->connection)
             return;
-        m_connection = std::make_unique<DBBrowserConnection>();
+        m_connection = std::make_unique<DBBrowserConnection>(m_breaker);
         const QString error = m_connection->open(settings);
         if (!error.isEmpty()) {
             m_connection.reset();
@@ -92,6 +95,7 @@ public:
     {
         if (generation != m_generations->table)
             return;
+        const Task task(*m_breaker, DBBrowserBreaker::Task::Table);
         DBListing fieldRows;
         if (const auto fields = m_connection ? m_connection->fields(table) : std::nullopt) {
             fieldRows.ok = true;
@@ -125,6 +129,7 @@ public:
     {
         if (generation != m_generations->handOver)
             return;
+        const Task task(*m_breaker, DBBrowserBreaker::Task::HandOver);
         DBHandOver rows;
         rows.table = table;
         if (!m_connection) {
@@ -168,20 +173,39 @@ signals:
     void handOverRead(int generation, const DBHandOver& rows);
 
 private:
+    /// Names the task that runs, for the breaker, while it runs.
+    class Task
+    {
+    public:
+        Task(DBBrowserBreaker& breaker, DBBrowserBreaker::Task task)
+            : m_breaker(breaker)
+        {
+            m_breaker.setTask(task);
+        }
+        ~Task() { m_breaker.setTask(DBBrowserBreaker::Task::None); }
+        Task(const Task&) = delete;
+        Task& operator=(const Task&) = delete;
+
+    private:
+        DBBrowserBreaker& m_breaker;
+    };
+
     std::shared_ptr<Generations> m_generations;
+    std::shared_ptr<DBBrowserBreaker> m_breaker;
     std::unique_ptr<DBBrowserConnection> m_connection;
 };
 
 DBBrowserSession::DBBrowserSession(QObject* parent)
     : QObject(parent)
     , m_generations(std::make_shared<Generations>())
+    , m_breaker(std::make_shared<DBBrowserBreaker>())
 {
     qRegisterMetaType<DBListing>();
     qRegisterMetaType<DBHandOver>();
 
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("DBBrowserSession"));
-    m_worker = new Worker(m_generations);
+    m_worker = new Worker(m_generations, m_breaker);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(
@@ -234,7 +258,7 @@ DBBrowserSession::~DBBrowserSession()
 
 void DBBrowserSession::connectToServer(const DBConnectionSettings& settings)
 {
-    disconnectFromServer();
+    supersedeAll();
     const int generation = m_generations->connection;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, generation, settings] { worker->openConnection(generation, settings); },
@@ -244,6 +268,8 @@ void DBBrowserSession::connectToServer(const DBConnectionSettings& settings)
 void DBBrowserSession::readTable(const QString& table)
 {
     const int generation = ++m_generations->table;
+    // The read it supersedes stops before this one can start.
+    m_breaker->stop(DBBrowserBreaker::Task::Table);
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, generation, table] { worker->readTable(generation, table); },
         Qt::QueuedConnection);
@@ -252,21 +278,29 @@ void DBBrowserSession::readTable(const QString& table)
 void DBBrowserSession::cancelTableRead()
 {
     ++m_generations->table;
+    m_breaker->stop(DBBrowserBreaker::Task::Table);
 }
 
 void DBBrowserSession::readForHandOver(const QString& table)
 {
     const int generation = ++m_generations->handOver;
+    m_breaker->stop(DBBrowserBreaker::Task::HandOver);
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, generation, table] { worker->readForHandOver(generation, table); },
         Qt::QueuedConnection);
 }
 
-void DBBrowserSession::disconnectFromServer()
+void DBBrowserSession::supersedeAll()
 {
     ++m_generations->connection;
     ++m_generations->table;
     ++m_generations->handOver;
+}
+
+void DBBrowserSession::disconnectFromServer()
+{
+    supersedeAll();
+    m_breaker->stopAll();
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker] { worker->closeConnection(); }, Qt::QueuedConnection);
 }

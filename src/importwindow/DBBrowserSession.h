@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class DBBrowserBreaker;
 class QThread;
 
 /// A list read from the server, or the failure to read it.
@@ -41,8 +42,10 @@ Q_DECLARE_METATYPE(DBHandOver)
 /// as signals on the GUI thread. A newer request of a kind supersedes the running one (choosing
 /// another table stops reading the last), and disconnecting cancels everything.
 ///
-/// Destroying the session cancels what runs and never waits for a client call that blocks;
-/// the worker closes its connection and ends by itself, within the client's time-outs.
+/// A read that is superseded or cancelled stops within moments, also while the client waits
+/// for a server that has gone silent: the session breaks off its link. Destroying the session
+/// cancels what runs and never waits for a client call that blocks; the worker closes its
+/// connection and ends by itself, and the program does not wait for it at its end.
 class DBBrowserSession : public QObject
 {
     Q_OBJECT
@@ -78,7 +81,11 @@ private:
     struct Generations;
     class Worker;
 
+    /// Makes every answer still to come of no account.
+    void supersedeAll();
+
     std::shared_ptr<Generations> m_generations;
+    std::shared_ptr<DBBrowserBreaker> m_breaker;
     QThread* m_thread = nullptr;
     Worker* m_worker = nullptr; // lives on m_thread
 };

@@ -381,11 +381,14 @@ void DBMySQLBrowser::rowsRead(const DBListing& rowTexts)
     if (!rowTexts.ok) {
         DBValuesListBox->setEnabled(false);
         setStatus(QStringLiteral("Loading table schema"));
-    } else {
-        DBValuesListBox->setEnabled(true);
-        myValues->setStringList(rowTexts.items);
-        setStatus(DBBrowserText::recordCountText(rowTexts.items.size()));
+        finishTableRead();
+        // A read that broke off is no empty table: the user is told why.
+        showMessage(DBBrowserText::rowsUnreadableText(selectedTable(), rowTexts.error));
+        return;
     }
+    DBValuesListBox->setEnabled(true);
+    myValues->setStringList(rowTexts.items);
+    setStatus(DBBrowserText::recordCountText(rowTexts.items.size()));
     finishTableRead();
 }
 

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <csignal>
+
 namespace {
 const QString kInstallDb = QStringLiteral("/usr/bin/mariadb-install-db");
 const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
@@ -52,7 +54,7 @@ bool PrivateMariaDb::runTool(
     return true;
 }
 
-bool PrivateMariaDb::start()
+bool PrivateMariaDb::start(const QStringList& serverOptions)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
@@ -84,7 +86,7 @@ bool PrivateMariaDb::start()
             QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
             QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(m_port),
             QStringLiteral("--user=root") }
-            + fast);
+            + fast + serverOptions);
     if (!m_server.waitForStarted(kReadyTimeoutMs)) {
         m_error = kServer + QStringLiteral(": ") + m_server.errorString();
         return false;
@@ -124,6 +126,8 @@ void PrivateMariaDb::stop()
 {
     if (m_server.state() == QProcess::NotRunning)
         return;
+    // A server a test has stopped (SIGSTOP) must run again to end cleanly.
+    ::kill(pid_t(m_server.processId()), SIGCONT);
     m_server.terminate(); // SIGTERM to the server's PID: a clean shut-down
     if (!m_server.waitForFinished(kStopTimeoutMs)) {
         m_server.kill();

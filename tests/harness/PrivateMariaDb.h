@@ -15,12 +15,15 @@ public:
     PrivateMariaDb(const PrivateMariaDb&) = delete;
     PrivateMariaDb& operator=(const PrivateMariaDb&) = delete;
 
-    /// Installs the system tables and starts the server; false (see error()) on failure.
-    bool start();
+    /// Installs the system tables and starts the server, with the options given beside the
+    /// harness's own; false (see error()) on failure.
+    bool start(const QStringList& serverOptions = {});
     /// Stops the server: SIGTERM to its PID, SIGKILL when it does not end in time.
     void stop();
 
     int port() const { return m_port; }
+    /// The server's process, for tests that stop or kill it.
+    qint64 pid() const { return m_server.processId(); }
     QString error() const { return m_error; }
 
     /// Runs SQL as root through the MariaDB client; false (see error()) on failure.

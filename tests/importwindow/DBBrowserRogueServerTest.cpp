@@ -1,9 +1,8 @@
 // A rogue server may answer any statement with a request for a local file ("LOAD DATA
-// LOCAL"). This one asks for a file in answer to every statement, during the connection's
-// own set-up too, and records what the client sends back. The client library of Debian 12
-// already refuses a request that no LOAD statement asked for; the browser's own switch (see
-// the LOAD DATA case in DBMySQLBrowserServerTest) keeps that true whatever the library's
-// defaults, and this case holds both to it.
+// LOCAL"), or ask for the password in clear text at login. This one does either and records
+// what the client sends back. The client library of Debian 12 already refuses a file request
+// that no LOAD statement asked for; the browser's own switch keeps that true whatever the
+// library's defaults, and says so to the server before the login.
 
 #include "importwindow/DBBrowserConnection.h"
 
@@ -24,12 +23,16 @@
 namespace {
 
 /// Speaks just enough of the MySQL protocol: a greeting, any login accepted, then a file
-/// request for each statement and an error for anything else.
+/// request for each statement and an error for anything else. Or, asking for clear text, a
+/// switch of the login to the clear-text password after the client's first answer.
 class RogueServer
 {
 public:
-    explicit RogueServer(QByteArray fileName)
+    enum class Login { Accept, AskForClearText };
+
+    explicit RogueServer(QByteArray fileName, Login login = Login::Accept)
         : m_fileName(std::move(fileName))
+        , m_login(login)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
@@ -58,6 +61,10 @@ public:
     /// Everything the client sent in answer to the file requests; must stay empty.
     QByteArray fileBytesReceived() const { return m_received; }
     int fileRequests() const { return m_requests; }
+    /// The capability flags of the client's login answer.
+    quint32 clientCapabilities() const { return m_capabilities; }
+    /// Everything the client sent in answer to the switch to clear text.
+    QByteArray clearTextAnswer() const { return m_clearTextAnswer; }
 
 private:
     static QByteArray packet(quint8 sequence, const QByteArray& payload)
@@ -121,7 +128,16 @@ private:
         quint8 sequence = 0;
         QByteArray payload;
         send(client, packet(0, greeting));
-        if (readPacket(client, sequence, payload)) {
+        if (readPacket(client, sequence, payload) && payload.size() >= 4) {
+            m_capabilities = quint8(payload[0]) | quint8(payload[1]) << 8 | quint8(payload[2]) << 16
+                | quint32(quint8(payload[3])) << 24;
+            if (m_login == Login::AskForClearText) {
+                send(client, packet(quint8(sequence + 1), '\xfe' + QByteArray("mysql_clear_password", 21)));
+                while (readPacket(client, sequence, payload))
+                    m_clearTextAnswer += payload;
+                ::close(client);
+                return;
+            }
             send(client, packet(quint8(sequence + 1), ok));
             while (readPacket(client, sequence, payload) && !payload.isEmpty()
                 && payload.at(0) != 1 /* quit */) {
@@ -146,11 +162,14 @@ private:
     }
 
     QByteArray m_fileName;
+    Login m_login;
     int m_listener = -1;
     int m_port = 0;
     std::thread m_thread;
     QByteArray m_received;
     int m_requests = 0;
+    quint32 m_capabilities = 0;
+    QByteArray m_clearTextAnswer;
 };
 
 } // namespace
@@ -179,6 +198,31 @@ TEST(DBBrowserConnection, GivesARogueServerNoLocalFile)
         connection.selectAll(QStringLiteral("people"), [](const QStringList&) { return true; });
     }
     server->join();
-    EXPECT_GE(server->fileRequests(), 4); // the set-up's statements and ours
+    EXPECT_GE(server->fileRequests(), 3); // one for each statement
     EXPECT_TRUE(server->fileBytesReceived().isEmpty()) << server->fileBytesReceived().toStdString();
+    // Local files were refused before the login already: the client did not offer them.
+    constexpr quint32 kLocalFiles = 0x80;
+    EXPECT_EQ(server->clientCapabilities() & kLocalFiles, 0u);
+}
+
+TEST(DBBrowserConnection, SendsNoPasswordInClearTextOverAPlainLink)
+{
+    const QString password = QStringLiteral("pw-Clear#7");
+    RogueServer server({}, RogueServer::Login::AskForClearText);
+    ASSERT_NE(server.port(), 0);
+    QString error;
+    {
+        DBBrowserConnection connection;
+        DBConnectionSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.userName = QStringLiteral("anyone");
+        settings.password = password;
+        error = connection.open(settings);
+    }
+    server.join();
+    EXPECT_NE(server.clientCapabilities(), 0u); // the client did answer the greeting
+    EXPECT_FALSE(server.clearTextAnswer().contains(password.toUtf8()))
+        << server.clearTextAnswer().toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("clear text"))) << error.toStdString();
 }

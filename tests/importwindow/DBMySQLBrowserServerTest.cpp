@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -22,6 +20,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -51,6 +51,19 @@ INSERT INTO `we``ird name.tbl` VALUES
   ('Eve', '', 'eve@example.org', '😀');
 CREATE TABLE `select` (`from` VARCHAR(10));
 INSERT INTO `select` VALUES ('one');
+CREATE VIEW big AS SELECT seq AS id, REPEAT('x', 100) AS pad FROM seq_1_to_2000000;
+)sql";
+
+// A server of a case's own, which the case stops or kills: a small table and a view of two
+// million rows.
+const QByteArray kDoomedSeed = R"sql(
+CREATE DATABASE contacts CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER 'browser'@'%' IDENTIFIED BY 'pw-Zq7#unique';
+GRANT SELECT, SHOW VIEW ON contacts.* TO 'browser'@'%';
+USE contacts;
+CREATE TABLE few (a INT);
+INSERT INTO few VALUES (1), (2);
+CREATE VIEW big AS SELECT seq AS id, REPEAT('x', 100) AS pad FROM seq_1_to_2000000;
 )sql";
 
 PrivateMariaDb* g_server = nullptr;
@@ -74,11 +87,11 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_environment
     = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
-DBConnectionSettings serverSettings()
+DBConnectionSettings serverSettings(const PrivateMariaDb* server = nullptr)
 {
     DBConnectionSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
-    settings.port = g_server->port();
+    settings.port = (server ? server : g_server)->port();
     settings.userName = kUser;
     settings.password = kPassword;
     settings.databaseName = kDatabase;
@@ -102,10 +115,12 @@ protected:
 
 TEST_F(DBBrowserConnectionTest, ListsEveryTableAndDescribesAwkwardNames)
 {
+    // The server offers no TLS; the link is made all the same.
+    EXPECT_FALSE(connection.isEncrypted());
     const std::optional<QStringList> tables = connection.tableNames();
     ASSERT_TRUE(tables.has_value());
     EXPECT_EQ(QSet<QString>(tables->begin(), tables->end()),
-        (QSet<QString> { "empty_one", "people", "select", kAwkward }));
+        (QSet<QString> { "big", "empty_one", "people", "select", kAwkward }));
 
     const std::optional<QList<DBField>> fields = connection.fields(kAwkward);
     ASSERT_TRUE(fields.has_value());
@@ -157,33 +172,171 @@ TEST_F(DBBrowserConnectionTest, StopsReadingWhenTheCallerSaysSo)
     EXPECT_TRUE(connection.tableNames().has_value());
 }
 
-TEST(DBBrowserConnection, RefusesToSendLocalFilesToTheServer)
+TEST_F(DBBrowserConnectionTest, ReadsEachValueAsTheServerSendsIt)
 {
-    ASSERT_TRUE(g_server);
-    QTemporaryDir dir;
-    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("not for the server\n");
-    secret.close();
-    ASSERT_TRUE(g_server->run("CREATE TABLE contacts.pulled (line TEXT);"
-                              "GRANT INSERT, FILE ON *.* TO 'browser'@'%';"));
+    // What the mariadb command-line client prints for each.
+    const struct
+    {
+        const char* type;
+        const char* literal;
+        const char* text;
+    } cases[] = {
+        { "DECIMAL(20,0)", "49301234567890123", "49301234567890123" },
+        { "DECIMAL(12,2)", "0.10", "0.10" },
+        { "DECIMAL(30,10)", "-12345678901234567890.0123456789", "-12345678901234567890.0123456789" },
+        { "BIGINT UNSIGNED", "18446744073709551615", "18446744073709551615" },
+        { "DOUBLE", "0.1", "0.1" },
+        { "FLOAT", "1.5", "1.5" },
+        { "DATETIME(6)", "'2024-02-29 13:45:59.123456'", "2024-02-29 13:45:59.123456" },
+        { "DATETIME", "'2024-02-29 13:45:59'", "2024-02-29 13:45:59" },
+        { "TIMESTAMP NULL", "'2024-02-29 13:45:59'", "2024-02-29 13:45:59" },
+        { "DATE", "'0000-00-00'", "0000-00-00" },
+        { "DATETIME", "'0000-00-00 00:00:00'", "0000-00-00 00:00:00" },
+        { "TIME(3)", "'-838:59:59.000'", "-838:59:59.000" },
+        { "YEAR", "2024", "2024" },
+        { "BIT(8)", "b'10100101'", "165" },
+        { "BIT(1)", "b'1'", "1" },
+        { "BIT(64)", "b'1111111111111111111111111111111111111111111111111111111111111111'",
+            "18446744073709551615" },
+        { "ENUM('a','b')", "'b'", "b" },
+    };
+    QByteArray columns;
+    QByteArray literals;
+    for (const auto& c : cases) {
+        columns += QByteArray(columns.isEmpty() ? "" : ", ") + "c" + QByteArray::number(columns.count(','))
+            + " " + c.type;
+        literals += QByteArray(literals.isEmpty() ? "" : ", ") + c.literal;
+    }
+    ASSERT_TRUE(g_server->run("SET SESSION sql_mode = ''; CREATE TABLE contacts.typed (" + columns
+        + "); INSERT INTO contacts.typed VALUES (" + literals + ");"))
+        << g_server->error().toStdString();
 
-    DBBrowserConnection connection;
-    ASSERT_EQ(connection.open(serverSettings()), QString());
-    // A rogue server may ask for a file in answer to any statement; here the statement asks
-    // for it openly, over the browser's own connection.
-    QSqlQuery load(QSqlDatabase::database(connection.connectionName(), false));
-    EXPECT_FALSE(load.exec(
-        QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE contacts.pulled").arg(secret.fileName())));
-    EXPECT_TRUE(load.lastError().text().contains(QStringLiteral("forbidden"), Qt::CaseInsensitive))
-        << load.lastError().text().toStdString();
-    QList<QStringList> pulled;
-    connection.selectAll(QStringLiteral("pulled"), [&](const QStringList& values) {
-        pulled.append(values);
+    QList<QStringList> rows;
+    const auto names = connection.selectAll(QStringLiteral("typed"), [&](const QStringList& values) {
+        rows.append(values);
         return true;
     });
-    EXPECT_TRUE(pulled.isEmpty());
-    ASSERT_TRUE(g_server->run("DROP TABLE contacts.pulled; REVOKE INSERT, FILE ON *.* FROM 'browser'@'%';"));
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.typed;"));
+    ASSERT_TRUE(names.has_value());
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows[0].size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < rows[0].size(); ++i) {
+        SCOPED_TRACE(cases[i].type);
+        EXPECT_EQ(rows[0][i], QString::fromLatin1(cases[i].text));
+    }
+}
+
+TEST_F(DBBrowserConnectionTest, KeepsALeadingByteOrderMarkInNamesAndValues)
+{
+    // "plain" and "\uFEFFplain" are two tables; each keeps its own columns and rows.
+    ASSERT_TRUE(g_server->run("CREATE TABLE contacts.plain (other VARCHAR(10));"
+                              "INSERT INTO contacts.plain VALUES ('x');"
+                              "CREATE TABLE contacts.`\xEF\xBB\xBFplain` (`\xEF\xBB\xBFname` VARCHAR(20));"
+                              "INSERT INTO contacts.`\xEF\xBB\xBFplain` VALUES ('\xEF\xBB\xBFvalue'), "
+                              "('\xEF\xBB\xBF\xEF\xBB\xBFtwo');"));
+    const QString bom(QChar(0xFEFF));
+    const auto tables = connection.tableNames();
+    const auto fields = connection.fields(bom + "plain");
+    QList<QStringList> rows;
+    const auto names = connection.selectAll(bom + "plain", [&](const QStringList& values) {
+        rows.append(values);
+        return true;
+    });
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.plain; DROP TABLE contacts.`\xEF\xBB\xBFplain`;"));
+
+    ASSERT_TRUE(tables.has_value());
+    EXPECT_TRUE(tables->contains(bom + "plain"));
+    EXPECT_TRUE(tables->contains(QStringLiteral("plain")));
+    ASSERT_TRUE(fields.has_value());
+    ASSERT_EQ(fields->size(), 1);
+    EXPECT_EQ(fields->at(0).name, bom + "name");
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(*names, QStringList { bom + "name" });
+    EXPECT_EQ(rows, (QList<QStringList> { { bom + "value" }, { bom + bom + "two" } }));
+}
+
+// --- Servers of a case's own -----------------------------------------------------------------------
+
+namespace {
+
+/// A server with kDoomedSeed, for a case that stops or kills it.
+std::unique_ptr<PrivateMariaDb> startDoomedServer(const QStringList& options = {})
+{
+    auto server = std::make_unique<PrivateMariaDb>();
+    if (!server->start(options) || !server->run(kDoomedSeed)) {
+        ADD_FAILURE() << server->error().toStdString();
+        return nullptr;
+    }
+    return server;
+}
+
+} // namespace
+
+TEST(DBBrowserConnection, ALostServerIsAFailureNotAnEmptyTable)
+{
+    const struct
+    {
+        const char* what;
+        int signal;
+    } cases[] = {
+        { "killed", SIGKILL },
+        { "stopped until the read time-out", SIGSTOP },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto server = startDoomedServer();
+        ASSERT_TRUE(server);
+        DBBrowserConnection connection(nullptr, 2);
+        ASSERT_EQ(connection.open(serverSettings(server.get())), QString());
+        int rows = 0;
+        QString error;
+        const auto columns = connection.selectAll(
+            QStringLiteral("big"),
+            [&](const QStringList&) {
+                if (++rows == 1000)
+                    ::kill(pid_t(server->pid()), c.signal);
+                return true;
+            },
+            &error);
+        EXPECT_FALSE(columns.has_value()) << rows;
+        EXPECT_LT(rows, 2000000);
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(DBBrowserConnection, UsesTlsWhenTheServerOffersIt)
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=contaflux-test",
+            "-keyout", key, "-out", certificate });
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAll().toStdString();
+    const QStringList tls { "--ssl-cert=" + certificate, "--ssl-key=" + key };
+
+    const struct
+    {
+        const char* what;
+        QStringList options;
+    } cases[] = {
+        { "offered", tls },
+        { "required", tls + QStringList { "--require-secure-transport=ON" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto server = startDoomedServer(c.options);
+        ASSERT_TRUE(server);
+        DBBrowserConnection connection;
+        ASSERT_EQ(connection.open(serverSettings(server.get())), QString());
+        EXPECT_TRUE(connection.isEncrypted());
+        const auto tables = connection.tableNames();
+        ASSERT_TRUE(tables.has_value());
+        EXPECT_TRUE(tables->contains(QStringLiteral("few")));
+    }
 }
 
 // --- The window, end to end ---------------------------------------------------------------------
@@ -240,10 +393,10 @@ protected:
         part<QLineEdit>("DBDBNameField")->setText(kDatabase);
     }
 
-    /// Connects to the private server and waits until the tables are listed.
-    void connectBrowser()
+    /// Connects to the private server (or the one given) and waits until the tables are listed.
+    void connectBrowser(const PrivateMariaDb* server = nullptr)
     {
-        enter(QString::number(g_server->port()), kPassword);
+        enter(QString::number((server ? server : g_server)->port()), kPassword);
         part<QPushButton>("DBConnectButton")->click();
         ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connected."); }))
             << status().toStdString();
@@ -277,7 +430,7 @@ TEST_F(DBMySQLBrowserTest, HandsTheAwkwardlyNamedTableToTheImportWindow)
     connectBrowser();
     const QStringList tables = rows("DBTablesListBox");
     EXPECT_EQ(QSet<QString>(tables.begin(), tables.end()),
-        (QSet<QString> { "empty_one", "people", "select", kAwkward }));
+        (QSet<QString> { "big", "empty_one", "people", "select", kAwkward }));
     EXPECT_TRUE(part<QWidget>("DBTablesListBox")->isEnabled());
     EXPECT_FALSE(part<QWidget>("DBConnectButton")->isEnabled());
     EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
@@ -564,4 +717,114 @@ TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFound)
     EXPECT_TRUE(rows("DBFieldsListBox").isEmpty());
     EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DBMySQLBrowserTest, ALostServerIsToldAndTheEngineKeepsItsRecords)
+{
+    const QStringList header { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l" };
+    for (const char* read : { "table read", "hand-over" }) {
+        SCOPED_TRACE(read);
+        const bool handOver = QByteArray(read) == "hand-over";
+        const auto server = startDoomedServer();
+        ASSERT_TRUE(server);
+        window->engine().AddDataSamplesAndHeader({}, {});
+        handOverRows(QList<QStringList>(5, header), header);
+        const QString summary = window->control<QLabel>("FileLineNumber")->text();
+        ASSERT_EQ(summary, QStringLiteral("5 records [12 fields]."));
+        ui.messages.clear();
+        openBrowser();
+        connectBrowser(server.get());
+
+        QString table = QStringLiteral("big");
+        if (handOver) {
+            // The rows are read afresh at the hand-over; by then the table has grown large.
+            table = QStringLiteral("few");
+            showTable(table, QStringLiteral("2 records in table."));
+            ASSERT_TRUE(server->run(
+                "DROP TABLE contacts.few; CREATE VIEW contacts.few AS SELECT * FROM contacts.big;"));
+            part<QPushButton>("UseValuesButton")->click();
+            ASSERT_EQ(status(), QStringLiteral("Forwarding data..."));
+        } else {
+            chooseTable(table);
+            ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
+        }
+        QTest::qWait(300);
+        ::kill(pid_t(server->pid()), SIGKILL);
+        ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }, 30000));
+        EXPECT_TRUE(ui.messages.first().text.startsWith(
+            QStringLiteral("The rows of the table \"%1\" could not be read.\n\n").arg(table)))
+            << ui.messages.first().text.toStdString();
+        EXPECT_TRUE(browser && browser->isVisible());
+        EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+        if (handOver) {
+            EXPECT_EQ(status(), QStringLiteral("2 records in table."));
+        } else {
+            EXPECT_EQ(status(), QStringLiteral("Loading table schema"));
+            EXPECT_TRUE(rows("DBValuesListBox").isEmpty());
+            EXPECT_FALSE(part<QWidget>("DBValuesListBox")->isEnabled());
+            EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
+        }
+        EXPECT_EQ(window->engine().GetNrOfRecords(), 5);
+        EXPECT_EQ(window->control<QLabel>("FileLineNumber")->text(), summary);
+        closeBrowser();
+    }
+}
+
+TEST_F(DBMySQLBrowserTest, ALongValueIsShownByItsStartAndHandedOverWhole)
+{
+    ASSERT_TRUE(
+        g_server->run("CREATE TABLE contacts.long_note (id INT, note LONGTEXT);"
+                      "INSERT INTO contacts.long_note VALUES (1, CONCAT('Note ', REPEAT('x', 8000000)));"));
+    openBrowser();
+    connectBrowser();
+    showTable(QStringLiteral("long_note"), QStringLiteral("One record in table."));
+    const QStringList shown = rows("DBValuesListBox");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("1; Note xxx")));
+    EXPECT_LE(shown.first().size(), 300);
+
+    part<QPushButton>("UseValuesButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !browser || !browser->isVisible(); }));
+    ASSERT_TRUE(g_server->run("DROP TABLE contacts.long_note;"));
+    ASSERT_EQ(window->engine().GetNrOfRecords(), 1);
+    const QString note = window->engine().GetRecordUsingIndex(0)->items().value(1);
+    EXPECT_EQ(note.size(), 8000005);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Note xxx")));
+}
+
+TEST_F(DBMySQLBrowserTest, ALargeReadStopsAtOnce)
+{
+    const auto workersEnded = [] { return DBBrowserSession::runningWorkers() == 0; };
+    const auto disconnect = [this] { part<QPushButton>("DBDisconnectButton")->click(); };
+    const struct
+    {
+        const char* what;
+        bool stalled; // the server stops sending (SIGSTOP) first
+        std::function<void()> act;
+        std::function<bool()> done;
+    } cases[] = {
+        { "another table", false, [this] { chooseTable(QStringLiteral("select")); },
+            [this] { return status() == QStringLiteral("One record in table."); } },
+        { "Disconnect", false, disconnect, workersEnded },
+        // A server gone silent sends nothing more: the read stops without waiting for it.
+        { "Disconnect from a silent server", true, disconnect, workersEnded },
+        { "close before a silent server", true, [this] { closeBrowser(); }, workersEnded },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const auto own = c.stalled ? startDoomedServer() : nullptr;
+        openBrowser();
+        connectBrowser(own.get());
+        chooseTable(QStringLiteral("big"));
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
+        QTest::qWait(200);
+        if (own)
+            ::kill(pid_t(own->pid()), SIGSTOP);
+        c.act();
+        EXPECT_TRUE(waitUntil(c.done, 3000));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        closeBrowser();
+        EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }));
+    }
 }
