@@ -1,5 +1,7 @@
 #include "export/ExportTextEncoder.h"
 
+#include "export/TextComposition.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -54,7 +56,7 @@ bool mayBeDecomposed(QStringView text)
 
 QString composed(QStringView text)
 {
-    return text.toString().normalized(QString::NormalizationForm_C);
+    return TextComposition::composed(text);
 }
 
 // QStringEncoder's UTF-8 for a lone surrogate: U+FFFD.

@@ -1,5 +1,6 @@
 #include "export/excel/ExcelRecordStream.h"
 
+#include "export/TextComposition.h"
 #include "export/WriteFailure.h"
 
 #include <QIODevice>
@@ -221,7 +222,7 @@ QStringView ExcelRecordStream::countedCharacters(QStringView text, QString& stor
     const bool mayBeDecomposed
         = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0300; });
     if (mayBeDecomposed) {
-        storage = text.toString().normalized(QString::NormalizationForm_C);
+        storage = TextComposition::composed(text);
         text = storage;
     }
     qsizetype end = 0;
