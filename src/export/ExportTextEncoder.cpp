@@ -30,7 +30,10 @@ const ByteTable& codePage1252()
         Q_ASSERT(encoder.isValid());
         for (int c = 0; c < 0x10000; ++c) {
             bytes[c] = Unmappable;
-            if (QChar::isSurrogate(char32_t(c)))
+            // The C1 controls have no place in the code page, whose letters lie at 0x80..0x9F:
+            // ICU writes five of them as the bytes it leaves undefined, and readers such as
+            // Python's cp1252 codec refuse a file with those.
+            if (QChar::isSurrogate(char32_t(c)) || (c >= 0x80 && c <= 0x9F))
                 continue;
             const char16_t character = char16_t(c);
             encoder.resetState();

@@ -21,6 +21,11 @@ TEST(ExportTextEncoder, WritesQuestionMarksForWhatCodePage1252Lacks)
         { u"\u001a"_qs, "\x1A" }, // the control character itself stays
         { u"\u0141\u001a"_qs, "?\x1A" },
         { QString(QChar(0xD800)) + u"x"_qs, "?x" }, // a lone surrogate
+        // The five bytes that the code page leaves undefined; readers refuse a file with them.
+        { u"\u0081\u008D\u008F\u0090\u009D"_qs, "?????" },
+        { u"\u0080\u009F"_qs, "??" }, // every C1 control, not only those five
+        // Composed beyond the BMP, and the letter after it composed too.
+        { u"\U000110A5\U000110BAO\u0308"_qs, "?\xD6" },
         { QString(), QByteArray() },
     };
     ExportTextEncoder encoder(ExportEncoding::WindowsLatin1);
@@ -49,6 +54,8 @@ TEST(ExportTextEncoder, TellsWhichTextsLoseCharactersInCodePage1252)
         { u"Rene\u0301"_qs, true, 0 }, // composes to é
         { u"\u0141\u00F3d\u017A"_qs, false, 2 },
         { u"😀"_qs, false, 1 },
+        { u"a\u0081b\u009D"_qs, false, 2 },
+        { u"\U000110A5\U000110BAO\u0308"_qs, false, 1 },
         { QString(), true, 0 },
     };
     for (const Case& c : cases) {
@@ -106,6 +113,8 @@ TEST(ExportTextEncoder, WritesARowFieldFramedComposedAndEncoded)
         { QString(QChar(0xDC00)) + u"\""_qs, "\"?\"\"\",", 1, "\"\xEF\xBF\xBD\"\"\"," },
         { u"😀"_qs, "\"?\",", 1, "\"\xF0\x9F\x98\x80\"," },
         { u"\u00FF\u0100 €"_qs, "\"\xFF? \x80\",", 1, "\"\xC3\xBF\xC4\x80 \xE2\x82\xAC\"," },
+        { u"\u0090x\u008F"_qs, "\"?x?\",", 2, "\"\xC2\x90x\xC2\x8F\"," },
+        { u"\U000110A5\U000110BAO\u0308"_qs, "\"?\xD6\",", 1, "\"\xF0\x91\x82\xAB\xC3\x96\"," },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());

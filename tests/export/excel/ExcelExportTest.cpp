@@ -178,6 +178,7 @@ TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
     contacts[20].note = QString(255, u'a') + QStringLiteral("\u03A9");
     contacts[36].note = QString(254, u'a') + QStringLiteral("\U0001F600");
     contacts[37].note = QStringLiteral("e\u0301").repeated(200) + QStringLiteral("\u03A9");
+    contacts[38].companyName = QStringLiteral("\u0090"); // a byte that code page 1252 leaves undefined
     struct Case
     {
         const char* name;
@@ -185,7 +186,7 @@ TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
         int written;
         int replaced;
     } cases[] = {
-        { "whole export", 0, 40, 4 },
+        { "whole export", 0, 40, 5 },
         { "cancelled at row 30", 4, 30, 1 },
     };
     for (const Case& c : cases) {

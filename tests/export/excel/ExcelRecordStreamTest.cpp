@@ -90,6 +90,8 @@ TEST(ExcelRecordStream, WritesCountedTextInCodePage1252)
         { "one character outside the BMP", QStringLiteral("x\U0001F600y"), "03 78 3F 79" },
         { "lone surrogate", QString(QChar(0xD800)), "01 3F" },
         { "decomposed letter", QStringLiteral("Jose\u0301"), "04 4A 6F 73 E9" },
+        { "composed beyond the BMP, then a letter", QStringLiteral("\U000110A5\U000110BAO\u0308"),
+            "02 3F D6" },
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
