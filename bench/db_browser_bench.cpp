@@ -1,8 +1,11 @@
 // The database browser with a large table: a private MariaDB server holds a table of N rows
 // (default 100000); the browser connects, lists the tables, shows the table's rows and hands
 // them to an import window's engine with "Use Values". A 1 ms timer on the GUI thread records
-// the longest gap between its ticks, which tells whether the window stayed responsive.
-// Usage: db_browser_bench [row count]
+// the longest gap between its ticks, which tells whether the window stayed responsive; the
+// peak memory of the process is taken from the kernel (VmHWM), from the connection on.
+// The narrow table has 6 short columns; the wide one is like a real contacts table: 11
+// columns with non-ASCII names, NULLs, a DATE, a DECIMAL and a 10 KB note on every tenth row.
+// Usage: db_browser_bench [row count] [narrow|wide]
 #include "PrivateMariaDb.h"
 #include "addressbook/AddressBook.h"
 #include "importwindow/DBMySQLBrowser.h"
@@ -18,6 +21,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+
+#include <QFile>
 
 #include <cstdio>
 #include <functional>
@@ -46,6 +51,45 @@ QByteArray seedSql(int rows)
     return sql;
 }
 
+/// The wide table, made by the server itself so that the benchmark holds none of it.
+QByteArray wideSeedSql(int rows)
+{
+    return "CREATE DATABASE bench CHARACTER SET utf8mb4;"
+           "CREATE USER 'bench'@'%' IDENTIFIED BY 'bench-pw';"
+           "GRANT SELECT ON bench.* TO 'bench'@'%';"
+           "CREATE TABLE bench.contacts (id INT PRIMARY KEY, first VARCHAR(40), last VARCHAR(40),"
+           " email VARCHAR(80), phone VARCHAR(40), street VARCHAR(80), city VARCHAR(40), birthday DATE,"
+           " balance DECIMAL(12,2), updated DATETIME, note TEXT);"
+           "INSERT INTO bench.contacts SELECT seq, CONCAT('Jörg', seq), CONCAT('山田', seq),"
+           " CONCAT('person', seq, '@example.org'), IF(seq % 3 = 0, NULL, CONCAT('+41 44 ', seq)),"
+           " CONCAT('Bahnhofstraße ', seq % 200), IF(seq % 2 = 0, 'Zürich', 'Malmö'),"
+           " IF(seq % 5 = 0, NULL, DATE '1950-01-01' + INTERVAL (seq % 20000) DAY), (seq % 100000) / 100,"
+           " TIMESTAMP '2024-01-01 00:00:00' + INTERVAL seq SECOND,"
+           " IF(seq % 10 = 0, REPEAT('Notiz ü ', 1280), NULL) FROM bench.seq_1_to_"
+        + QByteArray::number(rows) + ";";
+}
+
+/// The process's peak resident memory in MB since the last reset; -1 when unknown.
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
+/// Starts the peak memory afresh from what the process holds now.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
 {
     QElapsedTimer clock;
@@ -67,16 +111,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const bool wide = argc > 2 && QByteArray(argv[2]) == "wide";
 
     PrivateMariaDb server;
     QElapsedTimer setup;
     setup.start();
-    if (!server.start() || !server.run(seedSql(rows))) {
+    if (!server.start() || !server.run(wide ? wideSeedSql(rows) : seedSql(rows))) {
         std::fprintf(stderr, "db_browser_bench: %s\n", qPrintable(server.error()));
         return 1;
     }
-    std::printf("server started and %d rows inserted in %.2f s (not measured below)\n", rows,
-        setup.nsecsElapsed() / 1e9);
+    std::printf("server started and %d %s rows inserted in %.2f s (not measured below)\n", rows,
+        wide ? "wide" : "narrow", setup.nsecsElapsed() / 1e9);
 
     QTemporaryDir dir;
     AddressBook book(dir.filePath(QStringLiteral("addressbook")));
@@ -101,6 +146,7 @@ int main(int argc, char** argv)
         sinceTick.restart();
     });
 
+    resetPeakMemory();
     QElapsedTimer total;
     total.start();
     sinceTick.start();
@@ -122,6 +168,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double listedS = total.nsecsElapsed() / 1e9;
+    const double listedPeakMb = peakMemoryMb();
     const int shown = qobject_cast<QTreeView*>(part("DBValuesListBox"))->model()->rowCount();
 
     qobject_cast<QPushButton*>(part("UseValuesButton"))->click();
@@ -140,6 +187,8 @@ int main(int argc, char** argv)
         "%d records handed over: %.3f s (%.3f s after listing)\n", records, handedS, handedS - listedS);
     std::printf("import window summary: %s\n", qPrintable(window->engine().GetRecordInfoString()));
     std::printf("total %.3f s; longest GUI-thread gap %.1f ms\n", handedS, longestGapNs / 1e6);
+    std::printf(
+        "peak memory: %.0f MB once listed, %.0f MB after the hand-over\n", listedPeakMb, peakMemoryMb());
 
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
