@@ -14,20 +14,22 @@
 
 namespace {
 
-using namespace SupportWindowLayout;
+using namespace LaidOut;
+using enum EdgeFollower::Edge;
+using Ui = AboutWindow::Controls;
 
-constexpr QSize kWindowSize(300, 239);
+constexpr QSize WindowSize(300, 239);
 
 const QList<Control>& controlTable()
 {
     static const QList<Control> controls {
-        { Kind::Canvas, "Canvas1", { 108, 10, 85, 85 }, {}, AllEdges },
-        { Kind::Label, "StaticText1", { 77, 97, 147, 20 }, QStringLiteral("Contaflux "), LeftTop, Centred },
-        { Kind::Label, "StaticText2", { 69, 118, 162, 20 }, {}, LeftTop, Centred },
-        { Kind::Label, "StaticText3", { 45, 145, 211, 33 }, AppSettings::aboutNotice(), LeftTop,
+        { Kind::Canvas, "Canvas1", { 108, 10, 85, 85 }, {}, 0, &Ui::Canvas1, AllEdges },
+        { Kind::Label, "StaticText1", { 77, 97, 147, 20 }, QStringLiteral("Contaflux "), Centred },
+        { Kind::Label, "StaticText2", { 69, 118, 162, 20 }, {}, Centred, &Ui::StaticText2 },
+        { Kind::Label, "StaticText3", { 45, 145, 211, 33 }, AppSettings::aboutNotice(),
             Centred | MultiLine | SmallFont },
-        { Kind::Separator, "Separator1", { 20, 183, 260, 4 }, {}, LeftTop },
-        { Kind::Label, "StaticText4", { 20, 197, 255, 33 }, AppSettings::aboutCredits(), LeftTop,
+        { Kind::Separator, "Separator1", { 20, 183, 260, 4 } },
+        { Kind::Label, "StaticText4", { 20, 197, 255, 33 }, AppSettings::aboutCredits(),
             Centred | MultiLine | SmallFont },
     };
     return controls;
@@ -40,17 +42,15 @@ QPointer<AboutWindow> g_window;
 AboutWindow::AboutWindow()
     : QWidget(nullptr, Qt::Window)
 {
-    prepareWindow(this, "AboutWindow", QStringLiteral("About Contaflux"), kWindowSize);
+    SupportWindowLayout::prepareWindow(this, "AboutWindow", QStringLiteral("About Contaflux"), WindowSize);
 
-    const QHash<QString, QWidget*> controls = build(this, controlTable());
-    StaticText2 = qobject_cast<QLabel*>(controls.value(QStringLiteral("StaticText2")));
-    Canvas1 = qobject_cast<QLabel*>(controls.value(QStringLiteral("Canvas1")));
+    SupportWindowLayout::build(this, controlTable(), myUi);
     StaticText2_Open();
     Canvas1_Open();
 
     // Unlike the other windows, the about box opens in the middle of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), kWindowSize);
+        QRect frame(QPoint(), WindowSize);
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
@@ -71,7 +71,8 @@ QString AboutWindow::versionLine(int major, int minor, int build)
 
 void AboutWindow::StaticText2_Open()
 {
-    StaticText2->setText(versionLine(App::MajorVersion(), App::MinorVersion(), App::NonReleaseVersion()));
+    myUi.StaticText2->setText(
+        versionLine(App::MajorVersion(), App::MinorVersion(), App::NonReleaseVersion()));
 }
 
 void AboutWindow::Canvas1_Open()
@@ -81,7 +82,7 @@ void AboutWindow::Canvas1_Open()
     // Without the logo (it could not be made at start) the canvas stays empty.
     if (!logo || logo->isNull())
         return;
-    QPixmap backdrop(Canvas1->size());
+    QPixmap backdrop(myUi.Canvas1->size());
     backdrop.fill(Qt::transparent);
     {
         // The logo carries its mask, so the scaled copy stays transparent where the mask hides it.
@@ -89,7 +90,7 @@ void AboutWindow::Canvas1_Open()
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(backdrop.rect(), *logo, logo->rect());
     }
-    Canvas1->setPixmap(backdrop);
+    myUi.Canvas1->setPixmap(backdrop);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,13 @@ public:
     /// "v 1.1 [build 3]" for major 1, minor 1 and build 3; the bug-fix number is not shown.
     static QString versionLine(int major, int minor, int build);
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLabel* Canvas1 = nullptr;
+        QLabel* StaticText2 = nullptr;
+    };
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -25,6 +32,5 @@ private:
     void StaticText2_Open();
     void Canvas1_Open();
 
-    QLabel* StaticText2 = nullptr;
-    QLabel* Canvas1 = nullptr;
+    Controls myUi;
 };

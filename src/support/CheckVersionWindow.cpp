@@ -6,11 +6,10 @@
 #include "app/AppSettings.h"
 #include "app/AppVersion.h"
 #include "app/BusyIndicator.h"
-#include "app/EdgeFollower.h"
+#include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
 #include "platform/UiServices.h"
 
-#include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,81 +21,48 @@
 namespace {
 
 // The size the positions below are given for.
-constexpr QSize kLaidOutSize { 428, 309 };
-constexpr QSize kMinimumSize { 429, 326 };
-constexpr int kGap = 8;
+constexpr QSize LaidOutSize { 428, 309 };
+constexpr QSize MinimumSize { 429, 326 };
+constexpr int Gap = 8;
 
+using namespace LaidOut;
 using enum EdgeFollower::Edge;
-
-struct Place
-{
-    const char* name;
-    QRect rect;
-    int anchors;
-};
+using Ui = CheckVersionWindow::Controls;
 
 // Every control in creation order, with the window edges it keeps its distance to. The window
 // opens at its minimum size, taller than laid out, so the busy indicator keeps to the bottom
 // with the buttons of its row; kept to the top it would sit on the lower separator.
 // "Newest Version" needs more than its laid-out 89 pixels; its label reaches further left.
-const Place kPlaces[] = {
-    { "StaticText1", { 15, 60, 111, 20 }, Left | Top },
-    { "StaticText2", { 15, 92, 111, 20 }, Left | Top },
-    { "ReleaseNotesField", { 138, 92, 264, 149 }, Left | Top | Right | Bottom },
-    { "PushButton1", { 334, 14, 69, 20 }, Top | Right },
-    { "ProgressIndicator", { 14, 269, 16, 16 }, Left | Bottom },
-    { "productURLText", { 2, 197, 175, 20 }, 0 },
-    { "downloadURLText", { 2, 170, 175, 20 }, 0 },
-    { "Separator1", { 14, 44, 400, 4 }, Left | Top | Right },
-    { "VersionText", { 138, 60, 264, 20 }, Left | Top | Right },
-    { "VersionField", { 138, 14, 34, 20 }, Left | Top },
-    { "StaticText5", { 26, 14, 100, 20 }, Left | Top },
-    { "MessageField", { 160, 14, 162, 20 }, Left | Top | Right },
-    { "OpenDownloadButton", { 87, 269, 152, 20 }, Right | Bottom },
-    { "OpenInfoPageButton", { 251, 269, 152, 20 }, Right | Bottom },
-    { "Separator2", { 9, 253, 400, 4 }, Left | Right | Bottom },
-};
-
-template <typename Control> Control* named(Control* control, const char* name)
+const QList<Control>& controlTable()
 {
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* control = named(new QLabel(text, parent), name);
-    control->setTextFormat(Qt::PlainText);
-    control->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return control;
-}
-
-QLineEdit* textField(QWidget* parent, const char* name)
-{
-    auto* control = named(new QLineEdit(QStringLiteral(" "), parent), name);
-    control->setReadOnly(true);
-    return control;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* control = named(new QPushButton(caption, parent), name);
-    control->setAutoDefault(false);
-    return control;
-}
-
-void separator(QWidget* parent, const char* name)
-{
-    auto* line = named(new QFrame(parent), name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-}
-
-void makeBold(QWidget* control)
-{
-    QFont bold = control->font();
-    bold.setBold(true);
-    control->setFont(bold);
+    static const QList<Control> controls {
+        { Kind::Label, "StaticText1", { 15, 60, 111, 20 }, QStringLiteral("Newest Version"), RightAligned },
+        { Kind::Label, "StaticText2", { 15, 92, 111, 20 }, QStringLiteral("Details"), RightAligned },
+        { Kind::Own, "ReleaseNotesField", { 138, 92, 264, 149 }, {}, 0, &Ui::ReleaseNotesField, AllEdges },
+        { Kind::PushButton, "PushButton1", { 334, 14, 69, 20 }, QStringLiteral("Check"), 0, &Ui::PushButton1,
+            Top | Right, {}, 0,
+            QStringLiteral("Check for updates.\n\nThis operation requires an active internet connection.") },
+        { Kind::Own, "ProgressIndicator", { 14, 269, 16, 16 }, {}, Hidden, &Ui::ProgressIndicator,
+            Left | Bottom },
+        { Kind::TextField, "productURLText", { 2, 197, 175, 20 }, QStringLiteral(" "), ReadOnly | Hidden,
+            &Ui::productURLText, 0 },
+        { Kind::TextField, "downloadURLText", { 2, 170, 175, 20 }, QStringLiteral(" "), ReadOnly | Hidden,
+            &Ui::downloadURLText, 0 },
+        { Kind::Separator, "Separator1", { 14, 44, 400, 4 }, {}, 0, {}, Left | Top | Right },
+        { Kind::TextField, "VersionText", { 138, 60, 264, 20 }, QStringLiteral(" "), ReadOnly,
+            &Ui::VersionText, Left | Top | Right },
+        { Kind::Label, "VersionField", { 138, 14, 34, 20 }, {}, Bold, &Ui::VersionField },
+        { Kind::Label, "StaticText5", { 26, 14, 100, 20 }, QStringLiteral("Installed version"),
+            RightAligned },
+        { Kind::Label, "MessageField", { 160, 14, 162, 20 }, {}, RightAligned | Bold, &Ui::MessageField,
+            Left | Top | Right },
+        { Kind::PushButton, "OpenDownloadButton", { 87, 269, 152, 20 }, QStringLiteral("Download Archive"),
+            Disabled, &Ui::OpenDownloadButton, Right | Bottom },
+        { Kind::PushButton, "OpenInfoPageButton", { 251, 269, 152, 20 }, QStringLiteral("Open Product Page"),
+            Disabled, &Ui::OpenInfoPageButton, Right | Bottom },
+        { Kind::Separator, "Separator2", { 9, 253, 400, 4 }, {}, 0, {}, Left | Right | Bottom },
+    };
+    return controls;
 }
 
 void openOrBeep(const QString& address)
@@ -140,8 +106,8 @@ void CheckVersionWindow::Layout()
 {
     setObjectName(QStringLiteral("CheckVersionWindow"));
     setWindowTitle(QStringLiteral("Find Update"));
-    resize(kLaidOutSize);
-    setMinimumSize(kMinimumSize);
+    resize(LaidOutSize);
+    setMinimumSize(MinimumSize);
     setMaximumSize(32000, 32000);
 }
 
@@ -154,57 +120,19 @@ void CheckVersionWindow::CreateControls()
     connect(versionSocket, &MacPADVersionCheckSocket::Finished, this,
         &CheckVersionWindow::versionSocket_Finished);
 
-    label(this, "StaticText1", QStringLiteral("Newest Version"));
-    label(this, "StaticText2", QStringLiteral("Details"));
+    LaidOut::build(controlTable(), this, m_ui, followEdges(new EdgeFollower(this, LaidOutSize)));
+    m_ui.ReleaseNotesField->setReadOnly(true);
+    m_ui.ReleaseNotesField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.ReleaseNotesField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.PushButton1->setDefault(true);
+    m_ui.MessageField->setFullText(QStringLiteral(" "));
+    m_ui.OpenDownloadButton->setDefault(true);
 
-    ReleaseNotesField = named(new QPlainTextEdit(this), "ReleaseNotesField");
-    ReleaseNotesField->setReadOnly(true);
-    ReleaseNotesField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ReleaseNotesField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    PushButton1 = button(this, "PushButton1", QStringLiteral("Check"));
-    PushButton1->setDefault(true);
-    PushButton1->setToolTip(
-        QStringLiteral("Check for updates.\n\nThis operation requires an active internet connection."));
-
-    ProgressIndicator = named(new BusyIndicator(this), "ProgressIndicator");
-    ProgressIndicator->hide();
-
-    productURLText = textField(this, "productURLText");
-    productURLText->hide();
-    downloadURLText = textField(this, "downloadURLText");
-    downloadURLText->hide();
-
-    separator(this, "Separator1");
-
-    VersionText = textField(this, "VersionText");
-
-    VersionField = named(new QLabel(this), "VersionField");
-    VersionField->setTextFormat(Qt::PlainText);
-    makeBold(VersionField);
-
-    label(this, "StaticText5", QStringLiteral("Installed version"));
-
-    MessageField = named(new ElidingLabel(this), "MessageField");
-    MessageField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    makeBold(MessageField);
-    MessageField->setFullText(QStringLiteral(" "));
-
-    OpenDownloadButton = button(this, "OpenDownloadButton", QStringLiteral("Download Archive"));
-    OpenDownloadButton->setEnabled(false);
-    OpenDownloadButton->setDefault(true);
-    OpenInfoPageButton = button(this, "OpenInfoPageButton", QStringLiteral("Open Product Page"));
-    OpenInfoPageButton->setEnabled(false);
-
-    separator(this, "Separator2");
-
-    auto* edges = new EdgeFollower(this, kLaidOutSize);
-    for (const Place& place : kPlaces)
-        edges->follow(place.name, place.rect, place.anchors);
-
-    connect(PushButton1, &QPushButton::clicked, this, &CheckVersionWindow::PushButton1_Action);
-    connect(OpenDownloadButton, &QPushButton::clicked, this, &CheckVersionWindow::OpenDownloadButton_Action);
-    connect(OpenInfoPageButton, &QPushButton::clicked, this, &CheckVersionWindow::OpenInfoPageButton_Action);
+    connect(m_ui.PushButton1, &QPushButton::clicked, this, &CheckVersionWindow::PushButton1_Action);
+    connect(
+        m_ui.OpenDownloadButton, &QPushButton::clicked, this, &CheckVersionWindow::OpenDownloadButton_Action);
+    connect(
+        m_ui.OpenInfoPageButton, &QPushButton::clicked, this, &CheckVersionWindow::OpenInfoPageButton_Action);
     for (const QKeySequence& key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &CheckVersionWindow::pressDefaultButton);
@@ -222,59 +150,59 @@ void CheckVersionWindow::resizeEvent(QResizeEvent* event)
 
 void CheckVersionWindow::VersionField_Open()
 {
-    VersionField->setText(QStringLiteral("%1.%2.%3")
-                              .arg(AppVersion::MajorVersion)
-                              .arg(AppVersion::MinorVersion)
-                              .arg(AppVersion::BugVersion));
+    m_ui.VersionField->setText(QStringLiteral("%1.%2.%3")
+                                   .arg(AppVersion::MajorVersion)
+                                   .arg(AppVersion::MinorVersion)
+                                   .arg(AppVersion::BugVersion));
     fitVersionField();
 }
 
 void CheckVersionWindow::fitVersionField()
 {
     // The installed version is never cut, and the message beside it starts after it.
-    VersionField->resize(
-        qMax(VersionField->width(), VersionField->sizeHint().width()), VersionField->height());
-    const int messageLeft = VersionField->geometry().right() + 1 + kGap;
-    QRect message = MessageField->geometry();
+    m_ui.VersionField->resize(
+        qMax(m_ui.VersionField->width(), m_ui.VersionField->sizeHint().width()), m_ui.VersionField->height());
+    const int messageLeft = m_ui.VersionField->geometry().right() + 1 + Gap;
+    QRect message = m_ui.MessageField->geometry();
     if (message.left() < messageLeft) {
         message.setLeft(messageLeft);
-        MessageField->setGeometry(message);
+        m_ui.MessageField->setGeometry(message);
     }
 }
 
 void CheckVersionWindow::PushButton1_Action()
 {
-    ProgressIndicator->show();
-    versionSocket->CheckVersion(m_versionFileAddress, VersionField->text());
+    m_ui.ProgressIndicator->show();
+    versionSocket->CheckVersion(m_versionFileAddress, m_ui.VersionField->text());
 }
 
 void CheckVersionWindow::versionSocket_Finished(int)
 {
-    ProgressIndicator->hide();
-    ReleaseNotesField->setPlainText(versionSocket->ReleaseNotes());
-    showText(VersionText, versionSocket->NewVersion());
-    showText(productURLText, versionSocket->ProductPageURL());
-    showText(downloadURLText, versionSocket->DownloadURL(0));
+    m_ui.ProgressIndicator->hide();
+    m_ui.ReleaseNotesField->setPlainText(versionSocket->ReleaseNotes());
+    showText(m_ui.VersionText, versionSocket->NewVersion());
+    showText(m_ui.productURLText, versionSocket->ProductPageURL());
+    showText(m_ui.downloadURLText, versionSocket->DownloadURL(0));
     // Addresses come from the network: only a web address may reach the browser.
-    OpenDownloadButton->setEnabled(!WebAddress::openable(downloadURLText->text()).isEmpty());
-    OpenInfoPageButton->setEnabled(!WebAddress::openable(productURLText->text()).isEmpty());
-    PushButton1->setDefault(false);
-    MessageField->setFullText(versionSocket->ErrorMessage());
+    m_ui.OpenDownloadButton->setEnabled(!WebAddress::openable(m_ui.downloadURLText->text()).isEmpty());
+    m_ui.OpenInfoPageButton->setEnabled(!WebAddress::openable(m_ui.productURLText->text()).isEmpty());
+    m_ui.PushButton1->setDefault(false);
+    m_ui.MessageField->setFullText(versionSocket->ErrorMessage());
 }
 
 void CheckVersionWindow::OpenDownloadButton_Action()
 {
-    openOrBeep(downloadURLText->text());
+    openOrBeep(m_ui.downloadURLText->text());
 }
 
 void CheckVersionWindow::OpenInfoPageButton_Action()
 {
-    openOrBeep(productURLText->text());
+    openOrBeep(m_ui.productURLText->text());
 }
 
 void CheckVersionWindow::pressDefaultButton()
 {
-    for (QPushButton* candidate : { PushButton1, OpenDownloadButton, OpenInfoPageButton }) {
+    for (QPushButton* candidate : { m_ui.PushButton1, m_ui.OpenDownloadButton, m_ui.OpenInfoPageButton }) {
         if (candidate->isDefault() && candidate->isEnabled()) {
             candidate->click();
             return;

@@ -28,6 +28,21 @@ public:
 
     MacPADVersionCheckSocket& socket() { return *versionSocket; }
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QPlainTextEdit* ReleaseNotesField = nullptr;
+        QPushButton* PushButton1 = nullptr;
+        BusyIndicator* ProgressIndicator = nullptr;
+        QLineEdit* productURLText = nullptr;
+        QLineEdit* downloadURLText = nullptr;
+        QLineEdit* VersionText = nullptr;
+        QLabel* VersionField = nullptr;
+        ElidingLabel* MessageField = nullptr;
+        QPushButton* OpenDownloadButton = nullptr;
+        QPushButton* OpenInfoPageButton = nullptr;
+    };
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -46,14 +61,5 @@ private:
     QString m_versionFileAddress;
 
     MacPADVersionCheckSocket* versionSocket;
-    QPlainTextEdit* ReleaseNotesField;
-    QPushButton* PushButton1;
-    BusyIndicator* ProgressIndicator;
-    QLineEdit* productURLText;
-    QLineEdit* downloadURLText;
-    QLineEdit* VersionText;
-    QLabel* VersionField;
-    ElidingLabel* MessageField;
-    QPushButton* OpenDownloadButton;
-    QPushButton* OpenInfoPageButton;
+    Controls m_ui;
 };

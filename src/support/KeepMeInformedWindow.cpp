@@ -14,10 +14,12 @@
 
 namespace {
 
-using namespace SupportWindowLayout;
+using namespace LaidOut;
+using enum EdgeFollower::Edge;
+using Ui = KeepMeInformedWindow::Controls;
 
-constexpr QSize kWindowSize(648, 320);
-const QString kPositionPostfix = QStringLiteral("KeepMeInformed");
+constexpr QSize WindowSize(648, 320);
+const QString PositionPostfix = QStringLiteral("KeepMeInformed");
 
 QStringList ratingRows()
 {
@@ -34,26 +36,27 @@ QList<Control> controlTable()
                 "We are happy to keep you informed regarding the ongoing development of Contaflux!") },
         { Kind::Label, "StaticText5", { 20, 46, 253, 20 }, QStringLiteral("Personal details") },
         { Kind::Label, "StaticText2", { 41, 79, 119, 20 }, QStringLiteral("Name") },
-        { Kind::TextField, "NameField", { 172, 78, 452, 22 } },
+        { Kind::TextField, "NameField", { 172, 78, 452, 22 }, {}, 0, &Ui::NameField },
         { Kind::Label, "StaticText3", { 41, 111, 119, 20 }, QStringLiteral("Company") },
-        { Kind::TextField, "CompanyField", { 172, 110, 452, 22 } },
+        { Kind::TextField, "CompanyField", { 172, 110, 452, 22 }, {}, 0, &Ui::CompanyField },
         { Kind::Label, "StaticText7", { 41, 144, 119, 20 }, QStringLiteral("Email address") },
-        { Kind::TextField, "EmailField", { 172, 142, 452, 22 } },
+        { Kind::TextField, "EmailField", { 172, 142, 452, 22 }, {}, 0, &Ui::EmailField },
         { Kind::Label, "StaticText6", { 20, 176, 253, 19 }, QStringLiteral("Your impressions") },
         { Kind::Label, "StaticText4", { 41, 207, 119, 20 }, QStringLiteral("Ease of use") },
-        { Kind::PopupMenu, "EOUField", { 172, 207, 155, 20 }, {}, LeftTop, 0, ratingRows() },
+        { Kind::PopupMenu, "EOUField", { 172, 207, 155, 20 }, {}, 0, &Ui::EOUField, LeftTop, ratingRows() },
         { Kind::Label, "StaticText8", { 344, 207, 105, 20 }, QStringLiteral("User interface") },
-        { Kind::PopupMenu, "GUIPopup", { 468, 207, 155, 20 }, {}, LeftTop, 0, ratingRows() },
+        { Kind::PopupMenu, "GUIPopup", { 468, 207, 155, 20 }, {}, 0, &Ui::GUIPopup, LeftTop, ratingRows() },
         { Kind::Label, "StaticText9", { 41, 239, 119, 20 }, QStringLiteral("Functionality") },
-        { Kind::PopupMenu, "FunctionalityIPopup", { 172, 239, 155, 20 }, {}, LeftTop, 0, ratingRows() },
+        { Kind::PopupMenu, "FunctionalityIPopup", { 172, 239, 155, 20 }, {}, 0, &Ui::FunctionalityIPopup,
+            LeftTop, ratingRows() },
         { Kind::Label, "StaticText10", { 344, 239, 105, 20 }, QStringLiteral("Intended use") },
-        { Kind::PopupMenu, "UsecasePopup", { 468, 239, 155, 20 }, {}, LeftTop, 0,
+        { Kind::PopupMenu, "UsecasePopup", { 468, 239, 155, 20 }, {}, 0, &Ui::UsecasePopup, LeftTop,
             { QStringLiteral("Choose!"), QStringLiteral("Business"), QStringLiteral("Personal"),
                 QStringLiteral("Undefined") } },
-        { Kind::PushButton, "PushButton2", { 350, 280, 94, 20 }, QStringLiteral("Cancel"), LeftTop,
-            CancelButton },
-        { Kind::PushButton, "PushButton1", { 456, 280, 168, 20 }, QStringLiteral("Prepare Email"), LeftTop,
-            DefaultButton },
+        { Kind::PushButton, "PushButton2", { 350, 280, 94, 20 }, QStringLiteral("Cancel"), CancelButton,
+            &Ui::PushButton2 },
+        { Kind::PushButton, "PushButton1", { 456, 280, 168, 20 }, QStringLiteral("Prepare Email"),
+            DefaultButton, &Ui::PushButton1 },
     };
 }
 
@@ -67,30 +70,16 @@ KeepMeInformedWindow::KeepMeInformedWindow(QuPreferences* store)
             | Qt::WindowMinimizeButtonHint)
     , m_store(store)
 {
-    prepareWindow(this, "KeepMeInformedWindow", QStringLiteral("Keep me informed"), kWindowSize);
-    setFixedSize(kWindowSize);
+    SupportWindowLayout::prepareWindow(
+        this, "KeepMeInformedWindow", QStringLiteral("Keep me informed"), WindowSize);
+    setFixedSize(WindowSize);
 
-    const QHash<QString, QWidget*> controls = build(this, controlTable());
-    const auto field = [&controls](const char* name) {
-        return qobject_cast<QLineEdit*>(controls.value(QLatin1String(name)));
-    };
-    const auto popup = [&controls](const char* name) {
-        return qobject_cast<QComboBox*>(controls.value(QLatin1String(name)));
-    };
-    NameField = field("NameField");
-    CompanyField = field("CompanyField");
-    EmailField = field("EmailField");
-    EOUField = popup("EOUField");
-    GUIPopup = popup("GUIPopup");
-    FunctionalityIPopup = popup("FunctionalityIPopup");
-    UsecasePopup = popup("UsecasePopup");
-    connect(qobject_cast<QPushButton*>(controls.value(QStringLiteral("PushButton1"))), &QPushButton::clicked,
-        this, &KeepMeInformedWindow::PushButton1_Action);
-    connect(qobject_cast<QPushButton*>(controls.value(QStringLiteral("PushButton2"))), &QPushButton::clicked,
-        this, &KeepMeInformedWindow::PushButton2_Action);
+    SupportWindowLayout::build(this, controlTable(), m_ui);
+    connect(m_ui.PushButton1, &QPushButton::clicked, this, &KeepMeInformedWindow::PushButton1_Action);
+    connect(m_ui.PushButton2, &QPushButton::clicked, this, &KeepMeInformedWindow::PushButton2_Action);
 
     m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kSaveDelayMs);
+    m_saveTimer.setInterval(SaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &KeepMeInformedWindow::savePosition);
 
     Event_Open();
@@ -108,13 +97,14 @@ KeepMeInformedWindow* KeepMeInformedWindow::instance()
 
 SupportMail::KeepMeInformedForm KeepMeInformedWindow::form() const
 {
-    return { NameField->text(), CompanyField->text(), EmailField->text(), EOUField->currentText(),
-        GUIPopup->currentText(), FunctionalityIPopup->currentText(), UsecasePopup->currentText() };
+    return { m_ui.NameField->text(), m_ui.CompanyField->text(), m_ui.EmailField->text(),
+        m_ui.EOUField->currentText(), m_ui.GUIPopup->currentText(), m_ui.FunctionalityIPopup->currentText(),
+        m_ui.UsecasePopup->currentText() };
 }
 
 void KeepMeInformedWindow::Event_Open()
 {
-    QuTools::SetWindowPositionBasedOnPostfix(this, kPositionPostfix, m_store);
+    QuTools::SetWindowPositionBasedOnPostfix(this, PositionPostfix, m_store);
     m_restored = true;
     m_savedPosition = pos();
 }
@@ -137,7 +127,7 @@ void KeepMeInformedWindow::savePosition()
     // Showing and resizing send moves too; only a new position is written.
     if (pos() == m_savedPosition)
         return;
-    QuTools::SaveWindowPositionBasedOnPostfix(this, kPositionPostfix, m_store);
+    QuTools::SaveWindowPositionBasedOnPostfix(this, PositionPostfix, m_store);
     m_savedPosition = pos();
 }
 

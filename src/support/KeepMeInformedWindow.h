@@ -19,7 +19,7 @@ class KeepMeInformedWindow : public QWidget
 
 public:
     /// How long the window must stay put before a new position is written.
-    static constexpr int kSaveDelayMs = 400;
+    static constexpr int SaveDelayMs = 400;
 
     /// The shared instance, created at the saved position (of the application's preferences)
     /// when there is none.
@@ -31,6 +31,20 @@ public:
 
     /// The form's values as they now read.
     SupportMail::KeepMeInformedForm form() const;
+
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLineEdit* NameField = nullptr;
+        QLineEdit* CompanyField = nullptr;
+        QLineEdit* EmailField = nullptr;
+        QComboBox* EOUField = nullptr;
+        QComboBox* GUIPopup = nullptr;
+        QComboBox* FunctionalityIPopup = nullptr;
+        QComboBox* UsecasePopup = nullptr;
+        QPushButton* PushButton2 = nullptr;
+        QPushButton* PushButton1 = nullptr;
+    };
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -46,13 +60,7 @@ private:
     void Event_Open();
     void savePosition();
 
-    QLineEdit* NameField = nullptr;
-    QLineEdit* CompanyField = nullptr;
-    QLineEdit* EmailField = nullptr;
-    QComboBox* EOUField = nullptr;
-    QComboBox* GUIPopup = nullptr;
-    QComboBox* FunctionalityIPopup = nullptr;
-    QComboBox* UsecasePopup = nullptr;
+    Controls m_ui;
 
     QuPreferences* m_store;
     // Moves before the saved position is restored would overwrite it with the default one.

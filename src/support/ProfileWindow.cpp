@@ -10,9 +10,11 @@
 
 namespace {
 
-using namespace SupportWindowLayout;
+using namespace LaidOut;
+using enum EdgeFollower::Edge;
+using Ui = ProfileWindow::Controls;
 
-constexpr QSize kWindowSize(511, 329);
+constexpr QSize WindowSize(511, 329);
 
 QPointer<ProfileWindow> g_window;
 
@@ -21,14 +23,14 @@ QPointer<ProfileWindow> g_window;
 ProfileWindow::ProfileWindow()
     : QWidget(nullptr, Qt::Window)
 {
-    prepareWindow(this, "ProfileWindow", QStringLiteral("System profile"), kWindowSize);
+    SupportWindowLayout::prepareWindow(this, "ProfileWindow", QStringLiteral("System profile"), WindowSize);
 
-    const QHash<QString, QWidget*> controls = build(this,
+    SupportWindowLayout::build(this,
         {
-            { Kind::Label, "StaticText1", { 20, 14, 471, 37 }, hint(), LeftTop | Right, MultiLine },
-            { Kind::TextArea, "SysDataField", { 20, 63, 471, 246 }, {}, AllEdges, Arial },
-        });
-    SysDataField = qobject_cast<QPlainTextEdit*>(controls.value(QStringLiteral("SysDataField")));
+            { Kind::Label, "StaticText1", { 20, 14, 471, 37 }, hint(), MultiLine, {}, LeftTop | Right },
+            { Kind::TextArea, "SysDataField", { 20, 63, 471, 246 }, {}, Arial, &Ui::SysDataField, AllEdges },
+        },
+        myUi);
     Event_Open();
     show();
 }
@@ -48,7 +50,7 @@ QString ProfileWindow::hint()
 
 void ProfileWindow::Event_Open()
 {
-    SysDataField->setPlainText(QuTools::FillSystemData());
+    myUi.SysDataField->setPlainText(QuTools::FillSystemData());
 }
 
 void ProfileWindow::keyPressEvent(QKeyEvent* event)

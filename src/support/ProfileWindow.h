@@ -18,6 +18,12 @@ public:
     /// "In case of problems, please copy the below Text in an email and send it to …:".
     static QString hint();
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QPlainTextEdit* SysDataField = nullptr;
+    };
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -25,5 +31,5 @@ private:
     ProfileWindow();
     void Event_Open();
 
-    QPlainTextEdit* SysDataField = nullptr;
+    Controls myUi;
 };

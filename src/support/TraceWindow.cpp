@@ -19,29 +19,32 @@
 
 namespace {
 
-using namespace SupportWindowLayout;
+using namespace LaidOut;
+using enum EdgeFollower::Edge;
+using Ui = TraceWindow::Controls;
 
-constexpr QSize kWindowSize(608, 305);
-constexpr int kLogLevel = SystemLog::ProblemReport;
+constexpr QSize WindowSize(608, 305);
+constexpr int LogLevel = SystemLog::ProblemReport;
 
 const QList<Control>& controlTable()
 {
     static const QList<Control> controls {
-        { Kind::Label, "StaticText1", { 20, 14, 100, 20 }, QStringLiteral("Reason"), LeftTop,
+        { Kind::Label, "StaticText1", { 20, 14, 100, 20 }, QStringLiteral("Reason"), RightAligned | Arial },
+        { Kind::Label, "ReasonField", { 138, 14, 451, 20 }, QStringLiteral("-"), Arial, &Ui::ReasonField,
+            LeftTop | Right },
+        { Kind::Label, "StaticText5", { 20, 46, 100, 20 }, QStringLiteral("Explanation"),
             RightAligned | Arial },
-        { Kind::Label, "ReasonField", { 138, 14, 451, 20 }, QStringLiteral("-"), LeftTop | Right, Arial },
-        { Kind::Label, "StaticText5", { 20, 46, 100, 20 }, QStringLiteral("Explanation"), LeftTop,
+        { Kind::Label, "ExplanationField", { 138, 46, 451, 20 }, QStringLiteral("-"), Arial,
+            &Ui::ExplanationField, LeftTop | Right },
+        { Kind::Separator, "Separator1", { 20, 78, 569, 4 }, {}, 0, {}, LeftTop | Right },
+        { Kind::Label, "StaticText2", { 15, 94, 105, 20 }, QStringLiteral("Technical Details"),
             RightAligned | Arial },
-        { Kind::Label, "ExplanationField", { 138, 46, 451, 20 }, QStringLiteral("-"), LeftTop | Right,
-            Arial },
-        { Kind::Separator, "Separator1", { 20, 78, 569, 4 }, {}, LeftTop | Right },
-        { Kind::Label, "StaticText2", { 15, 94, 105, 20 }, QStringLiteral("Technical Details"), LeftTop,
-            RightAligned | Arial },
-        { Kind::TextArea, "TraceField", { 138, 94, 451, 148 }, {}, AllEdges, Arial },
+        { Kind::TextArea, "TraceField", { 138, 94, 451, 148 }, {}, Arial, &Ui::TraceField, AllEdges },
         // The cancel button's Escape is not bound: Escape closes the window instead of quitting.
-        { Kind::PushButton, "PushButton1", { 356, 265, 69, 20 }, QStringLiteral("Quit"), Right | Bottom },
+        { Kind::PushButton, "PushButton1", { 356, 265, 69, 20 }, QStringLiteral("Quit"), 0, &Ui::PushButton1,
+            Right | Bottom },
         { Kind::PushButton, "PrepareButton", { 437, 265, 152, 20 }, QStringLiteral("Request Support"),
-            Right | Bottom, DefaultButton },
+            DefaultButton, &Ui::PrepareButton, Right | Bottom },
     };
     return controls;
 }
@@ -92,20 +95,15 @@ TraceWindowReporter& reporter()
 TraceWindow::TraceWindow()
     : QWidget(nullptr, Qt::Window)
 {
-    SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed"));
-    prepareWindow(this, "TraceWindow", QStringLiteral("Major Problem"), kWindowSize);
+    SystemLog::write(LogLevel, QStringLiteral("Linkwell crashed"));
+    SupportWindowLayout::prepareWindow(this, "TraceWindow", QStringLiteral("Major Problem"), WindowSize);
 
-    const QHash<QString, QWidget*> controls = build(this, controlTable());
-    ReasonField = qobject_cast<QLabel*>(controls.value(QStringLiteral("ReasonField")));
-    ExplanationField = qobject_cast<QLabel*>(controls.value(QStringLiteral("ExplanationField")));
-    TraceField = qobject_cast<QPlainTextEdit*>(controls.value(QStringLiteral("TraceField")));
+    SupportWindowLayout::build(this, controlTable(), myUi);
     // The trace is one line of trace points; a long one scrolls sideways.
-    TraceField->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PushButton1 = qobject_cast<QPushButton*>(controls.value(QStringLiteral("PushButton1")));
-    PrepareButton = qobject_cast<QPushButton*>(controls.value(QStringLiteral("PrepareButton")));
+    myUi.TraceField->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    connect(PrepareButton, &QPushButton::clicked, this, &TraceWindow::PrepareButton_Action);
-    connect(PushButton1, &QPushButton::clicked, this, &TraceWindow::PushButton1_Action);
+    connect(myUi.PrepareButton, &QPushButton::clicked, this, &TraceWindow::PrepareButton_Action);
+    connect(myUi.PushButton1, &QPushButton::clicked, this, &TraceWindow::PushButton1_Action);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     show();
@@ -125,25 +123,26 @@ TraceWindow* TraceWindow::existing()
 
 void TraceWindow::ShowError(const QString& reason, const QString& explanation)
 {
-    ReasonField->setText(reason);
-    ExplanationField->setText(explanation);
-    TraceField->setPlainText(QuTracer::GetTrace());
-    SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Reason ") + ReasonField->text());
-    SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Explanation ") + ExplanationField->text());
-    SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : Trace ") + TraceField->toPlainText());
-    bringToFront(this);
+    myUi.ReasonField->setText(reason);
+    myUi.ExplanationField->setText(explanation);
+    myUi.TraceField->setPlainText(QuTracer::GetTrace());
+    SystemLog::write(LogLevel, QStringLiteral("Linkwell crashed : Reason ") + myUi.ReasonField->text());
+    SystemLog::write(
+        LogLevel, QStringLiteral("Linkwell crashed : Explanation ") + myUi.ExplanationField->text());
+    SystemLog::write(LogLevel, QStringLiteral("Linkwell crashed : Trace ") + myUi.TraceField->toPlainText());
+    SupportWindowLayout::bringToFront(this);
 }
 
 void TraceWindow::ShowError(const QString& text)
 {
-    SystemLog::write(kLogLevel, QStringLiteral("Linkwell crashed : ") + text);
+    SystemLog::write(LogLevel, QStringLiteral("Linkwell crashed : ") + text);
     ShowError(text, QString());
 }
 
 void TraceWindow::PrepareButton_Action()
 {
     UiServices::instance().openUrl(SupportMail::problemReportUrl(
-        ReasonField->text(), ExplanationField->text(), TraceField->toPlainText()));
+        myUi.ReasonField->text(), myUi.ExplanationField->text(), myUi.TraceField->toPlainText()));
 }
 
 void TraceWindow::PushButton1_Action()

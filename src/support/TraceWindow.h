@@ -32,14 +32,20 @@ public:
     /// Puts back the reporter that was in use before installAsProblemReporter().
     static void uninstallProblemReporter();
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLabel* ReasonField = nullptr;
+        QLabel* ExplanationField = nullptr;
+        QPlainTextEdit* TraceField = nullptr;
+        QPushButton* PushButton1 = nullptr;
+        QPushButton* PrepareButton = nullptr;
+    };
+
 private:
     TraceWindow();
     void PrepareButton_Action();
     void PushButton1_Action();
 
-    QLabel* ReasonField = nullptr;
-    QLabel* ExplanationField = nullptr;
-    QPlainTextEdit* TraceField = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PrepareButton = nullptr;
+    Controls myUi;
 };

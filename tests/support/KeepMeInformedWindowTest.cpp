@@ -47,7 +47,7 @@ protected:
         return QTest::qWaitFor([&position] { return savedPosition() == position; }, 5000);
     }
     // Long enough for a pending save to have happened.
-    static void waitOutTheSaveDelay() { QTest::qWait(KeepMeInformedWindow::kSaveDelayMs + 200); }
+    static void waitOutTheSaveDelay() { QTest::qWait(KeepMeInformedWindow::SaveDelayMs + 200); }
 
     template <class T> T* control(const char* name) const
     {
