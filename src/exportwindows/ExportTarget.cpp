@@ -5,12 +5,19 @@
 #include "export/QuABWebExporter.h"
 #include "export/QuABYahooExporter.h"
 #include "export/QuCSVExporter.h"
+#include "exportwindows/ExportWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 
 namespace {
 
-using Kind = ExportControl::Kind;
+using namespace LaidOut;
+using Ui = ExportWindow::Controls;
 
 /// Where the controls that every window has sit; the windows differ in a few of them.
 struct SharedPlaces
@@ -26,64 +33,65 @@ constexpr SharedPlaces standardPlaces { 240, 199, { 352, 120 }, { 271, 120 }, { 
 constexpr SharedPlaces plaxoPlaces { 239, 232, { 351, 113 }, { 265, 113 }, { 264, 14 } };
 constexpr SharedPlaces gmxPlaces { 239, 232, { 351, 172 }, { 265, 172 }, { 264, 14 } };
 
-ExportControl exportAllRecords()
+Control exportAllRecords()
 {
     return { Kind::RadioButton, "ExportAllRecords", QRect(33, 46, 136, 20),
-        QStringLiteral("Export all Records"), ExportControl::Selected };
+        QStringLiteral("Export all Records"), Checked, &Ui::ExportAllRecords };
 }
-ExportControl exportGroup()
+Control exportGroup()
 {
-    return { Kind::RadioButton, "ExportGroup", QRect(33, 78, 136, 20), QStringLiteral("Export Group") };
+    return { Kind::RadioButton, "ExportGroup", QRect(33, 78, 136, 20), QStringLiteral("Export Group"), 0,
+        &Ui::ExportGroup };
 }
-ExportControl groupPopUp(const SharedPlaces& at)
+Control groupPopUp(const SharedPlaces& at)
 {
-    return { Kind::PopupMenu, "GroupPopUp", QRect(181, 78, at.popupWidth, 20), QString(),
-        ExportControl::Disabled };
+    return { Kind::PopupMenu, "GroupPopUp", QRect(181, 78, at.popupWidth, 20), QString(), Disabled,
+        &Ui::GroupPopUp };
 }
-ExportControl staticText1(const SharedPlaces& at)
+Control staticText1(const SharedPlaces& at)
 {
-    return { Kind::StaticText, "StaticText1", QRect(20, 14, at.captionWidth, 20),
+    return { Kind::Label, "StaticText1", QRect(20, 14, at.captionWidth, 20),
         QStringLiteral("Select Address Range") };
 }
-ExportControl exportButton(const SharedPlaces& at)
+Control exportButton(const SharedPlaces& at)
 {
-    return { Kind::PushButton, "PushButton1", QRect(at.exportButton, QSize(69, 20)),
-        QStringLiteral("Export") };
+    return { Kind::PushButton, "PushButton1", QRect(at.exportButton, QSize(69, 20)), QStringLiteral("Export"),
+        0, &Ui::PushButton1 };
 }
-ExportControl closeButton(const SharedPlaces& at)
+Control closeButton(const SharedPlaces& at)
 {
     return { Kind::PushButton, "PushButton2", QRect(at.closeButton, QSize(69, 20)), QStringLiteral("Close"),
-        ExportControl::CancelButton };
+        CancelButton, &Ui::PushButton2 };
 }
-ExportControl countField(const SharedPlaces& at)
+Control countField(const SharedPlaces& at)
 {
-    return { Kind::StaticText, "CountField", QRect(at.countField, QSize(156, 20)), QStringLiteral(" "),
-        ExportControl::Bold | ExportControl::RightAligned };
+    return { Kind::Label, "CountField", QRect(at.countField, QSize(156, 20)), QStringLiteral(" "),
+        Bold | RightAligned, &Ui::CountField };
 }
 
-QList<ExportControl> standardControls()
+QList<Control> standardControls()
 {
     const SharedPlaces& at = standardPlaces;
     return { exportAllRecords(), exportGroup(), groupPopUp(at), staticText1(at), exportButton(at),
         closeButton(at), countField(at) };
 }
 
-QList<ExportControl> plaxoControls()
+QList<Control> plaxoControls()
 {
     const SharedPlaces& at = plaxoPlaces;
     return { exportAllRecords(), exportGroup(), groupPopUp(at), staticText1(at), exportButton(at),
         closeButton(at), countField(at),
-        { Kind::StaticText, "StaticText2", QRect(20, 113, 232, 20),
-            QStringLiteral("Note: Import in plaxo as 'Outlook'"), ExportControl::Italic } };
+        { Kind::Label, "StaticText2", QRect(20, 113, 232, 20),
+            QStringLiteral("Note: Import in plaxo as 'Outlook'"), Italic } };
 }
 
-QList<ExportControl> gmxControls()
+QList<Control> gmxControls()
 {
     const SharedPlaces& at = gmxPlaces;
     return { exportAllRecords(), exportGroup(), groupPopUp(at), staticText1(at), exportButton(at),
-        closeButton(at), { Kind::PopupMenu, "LocaleSettings", QRect(33, 142, 179, 20), QString() },
-        { Kind::StaticText, "StaticText2", QRect(20, 110, 400, 20),
-            QStringLiteral("Language (Column Headings)") },
+        closeButton(at),
+        { Kind::PopupMenu, "LocaleSettings", QRect(33, 142, 179, 20), QString(), 0, &Ui::LocaleSettings },
+        { Kind::Label, "StaticText2", QRect(20, 110, 400, 20), QStringLiteral("Language (Column Headings)") },
         countField(at) };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LaidOutBuilder.h"
 #include "export/ExportEncoding.h"
 
 #include <QList>
@@ -12,26 +13,6 @@
 
 class QuABExporter;
 
-/// One control of an export window's layout.
-struct ExportControl
-{
-    enum class Kind { RadioButton, PopupMenu, StaticText, PushButton };
-    enum Flag {
-        Bold = 1 << 0,
-        Italic = 1 << 1,
-        RightAligned = 1 << 2,
-        Selected = 1 << 3,
-        Disabled = 1 << 4,
-        CancelButton = 1 << 5, // Escape presses it
-    };
-
-    Kind kind;
-    const char* name;
-    QRect rect;
-    QString text;
-    int flags = 0;
-};
-
 /// One export target: everything by which the six export windows differ. The windows are
 /// one class (ExportWindow) driven by these rows.
 struct ExportTarget
@@ -43,7 +24,7 @@ struct ExportTarget
     QString title;
     QSize size;
     /// Every control, in creation order.
-    QList<ExportControl> controls;
+    QList<LaidOut::Control> controls;
     /// The proposed file name; "%1" stands for the date of the Export press (YYYY-MM-DD).
     QString fileName;
     /// The file type the save dialog offers; empty for any file.

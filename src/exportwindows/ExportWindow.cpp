@@ -15,11 +15,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 
@@ -104,65 +102,15 @@ void ExportWindow::build()
     setFixedSize(myTarget.size);
     LaidOutFont::apply(this);
 
-    for (const ExportControl& spec : myTarget.controls) {
-        QWidget* widget = nullptr;
-        const QString name = QLatin1String(spec.name);
-        switch (spec.kind) {
-        case ExportControl::Kind::RadioButton: {
-            auto* radio = new QRadioButton(spec.text, this);
-            radio->setChecked(spec.flags & ExportControl::Selected);
-            (name == u"ExportAllRecords" ? ExportAllRecords : ExportGroup) = radio;
-            widget = radio;
-            break;
-        }
-        case ExportControl::Kind::PopupMenu: {
-            auto* popup = new QComboBox(this);
-            (name == u"GroupPopUp" ? GroupPopUp : LocaleSettings) = popup;
-            widget = popup;
-            break;
-        }
-        case ExportControl::Kind::StaticText: {
-            auto* label = new QLabel(spec.text, this);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(((spec.flags & ExportControl::RightAligned) ? Qt::AlignRight : Qt::AlignLeft)
-                | Qt::AlignVCenter);
-            if (name == u"CountField")
-                CountField = label;
-            else
-                (name == u"StaticText1" ? StaticText1 : StaticText2) = label;
-            widget = label;
-            break;
-        }
-        case ExportControl::Kind::PushButton: {
-            auto* button = new QPushButton(spec.text, this);
-            button->setAutoDefault(false);
-            (name == u"PushButton1" ? PushButton1 : PushButton2) = button;
-            if (spec.flags & ExportControl::CancelButton) {
-                auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-                connect(escape, &QShortcut::activated, button, &QPushButton::click);
-            }
-            widget = button;
-            break;
-        }
-        }
-        widget->setObjectName(name);
-        widget->setGeometry(spec.rect);
-        widget->setEnabled(!(spec.flags & ExportControl::Disabled));
-        if (spec.flags & (ExportControl::Bold | ExportControl::Italic)) {
-            QFont font = widget->font();
-            font.setBold(spec.flags & ExportControl::Bold);
-            font.setItalic(spec.flags & ExportControl::Italic);
-            widget->setFont(font);
-        }
-    }
+    LaidOut::build(myTarget.controls, this, myUi, {}, 1);
 
-    connect(ExportAllRecords, &QRadioButton::clicked, this, &ExportWindow::ExportAllRecords_Action);
-    connect(ExportGroup, &QRadioButton::clicked, this, &ExportWindow::ExportGroup_Action);
-    connect(GroupPopUp, &QComboBox::currentIndexChanged, this, &ExportWindow::GroupPopUp_Change);
-    connect(PushButton1, &QPushButton::clicked, this, &ExportWindow::PushButton1_Action);
-    connect(PushButton2, &QPushButton::clicked, this, &ExportWindow::PushButton2_Action);
+    connect(myUi.ExportAllRecords, &QRadioButton::clicked, this, &ExportWindow::ExportAllRecords_Action);
+    connect(myUi.ExportGroup, &QRadioButton::clicked, this, &ExportWindow::ExportGroup_Action);
+    connect(myUi.GroupPopUp, &QComboBox::currentIndexChanged, this, &ExportWindow::GroupPopUp_Change);
+    connect(myUi.PushButton1, &QPushButton::clicked, this, &ExportWindow::PushButton1_Action);
+    connect(myUi.PushButton2, &QPushButton::clicked, this, &ExportWindow::PushButton2_Action);
     connect(&myRunner, &JobRunner::failed, this, [this](const QString& reason) { myJobFailure = reason; });
-    if (LocaleSettings)
+    if (myUi.LocaleSettings)
         LocaleSettings_Open();
 }
 
@@ -190,9 +138,9 @@ void ExportWindow::PushButton2_Action()
 
 void ExportWindow::LocaleSettings_Open()
 {
-    LocaleSettings->addItem(QStringLiteral("English"), QStringLiteral("EN"));
-    LocaleSettings->addItem(QStringLiteral("German"), QStringLiteral("DE"));
-    LocaleSettings->setCurrentIndex(0);
+    myUi.LocaleSettings->addItem(QStringLiteral("English"), QStringLiteral("EN"));
+    myUi.LocaleSettings->addItem(QStringLiteral("German"), QStringLiteral("DE"));
+    myUi.LocaleSettings->setCurrentIndex(0);
 }
 
 void ExportWindow::PushButton1_Action()
@@ -200,8 +148,8 @@ void ExportWindow::PushButton1_Action()
     if (isExporting())
         return;
     if (myTarget.exporterPerExport)
-        myExporter
-            = myTarget.makeExporter(LocaleSettings ? LocaleSettings->currentData().toString() : QString());
+        myExporter = myTarget.makeExporter(
+            myUi.LocaleSettings ? myUi.LocaleSettings->currentData().toString() : QString());
     if (myTarget.isExcel() && !askToFitWorksheet())
         return;
 
@@ -227,15 +175,15 @@ void ExportWindow::UpdateControls()
     AddressBook& book = AddressBook::shared();
     const bool reachable = book.isAvailable();
     if (reachable || !myTarget.rangeNeedsAddressBook) {
-        ExportAllRecords->setChecked(!ExportGroup->isChecked());
-        GroupPopUp->setEnabled(ExportGroup->isChecked());
+        myUi.ExportAllRecords->setChecked(!myUi.ExportGroup->isChecked());
+        myUi.GroupPopUp->setEnabled(myUi.ExportGroup->isChecked());
     }
     if (reachable) {
-        const QSignalBlocker blocker(GroupPopUp);
-        GroupPopUp->clear();
+        const QSignalBlocker blocker(myUi.GroupPopUp);
+        myUi.GroupPopUp->clear();
         for (const ContactGroup& group : book.groups())
-            GroupPopUp->addItem(group.name, group.uid);
-        GroupPopUp->setCurrentIndex(0);
+            myUi.GroupPopUp->addItem(group.name, group.uid);
+        myUi.GroupPopUp->setCurrentIndex(0);
     }
     UpdateCountField();
 }
@@ -247,14 +195,14 @@ QList<Contact> ExportWindow::FindContactsForUniqueGroupID(const QString& groupId
 
 void ExportWindow::UpdateCountField()
 {
-    CountField->setText(QString::number(chosenCount()) + QStringLiteral(" contacts"));
+    myUi.CountField->setText(QString::number(chosenCount()) + QStringLiteral(" contacts"));
 }
 
 int ExportWindow::chosenCount() const
 {
-    if (ExportAllRecords->isChecked())
+    if (myUi.ExportAllRecords->isChecked())
         return AddressBook::shared().contactCount();
-    return int(FindContactsForUniqueGroupID(GroupPopUp->currentData().toString()).size());
+    return int(FindContactsForUniqueGroupID(myUi.GroupPopUp->currentData().toString()).size());
 }
 
 bool ExportWindow::askToFitWorksheet()
@@ -290,8 +238,9 @@ void ExportWindow::startExport(const QString& fileName)
     // and copies under its lock, and 100,000 contacts take longer to copy than the GUI thread
     // may stand still. What is chosen is read here, from the window.
     AddressBook* book = &AddressBook::shared();
-    const std::optional<QString> groupId
-        = ExportGroup->isChecked() ? std::optional(GroupPopUp->currentData().toString()) : std::nullopt;
+    const std::optional<QString> groupId = myUi.ExportGroup->isChecked()
+        ? std::optional(myUi.GroupPopUp->currentData().toString())
+        : std::nullopt;
     const qsizetype limit = myTarget.isExcel() ? QuABExcelExporter::maxContacts() : -1;
     // An exception ends the job through the runner's failed(), which comes before the finish.
     auto work = [=](const std::atomic<bool>&) {
@@ -351,12 +300,12 @@ void ExportWindow::finishExport(
 
 void ExportWindow::setControlsEnabled(bool enabled)
 {
-    ExportAllRecords->setEnabled(enabled);
-    ExportGroup->setEnabled(enabled);
-    GroupPopUp->setEnabled(enabled && ExportGroup->isChecked());
-    PushButton1->setEnabled(enabled);
-    if (LocaleSettings)
-        LocaleSettings->setEnabled(enabled);
+    myUi.ExportAllRecords->setEnabled(enabled);
+    myUi.ExportGroup->setEnabled(enabled);
+    myUi.GroupPopUp->setEnabled(enabled && myUi.ExportGroup->isChecked());
+    myUi.PushButton1->setEnabled(enabled);
+    if (myUi.LocaleSettings)
+        myUi.LocaleSettings->setEnabled(enabled);
 }
 
 void ExportWindow::message(QMessageBox::Icon icon, const QString& text)

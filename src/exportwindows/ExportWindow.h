@@ -50,6 +50,19 @@ public:
     QList<Contact> FindContactsForUniqueGroupID(const QString& groupId) const;
     void UpdateCountField();
 
+    /// The controls the window's code touches, bound from its target's layout table. Only the
+    /// GMX window has the language pop-up, the last member.
+    struct Controls
+    {
+        QRadioButton* ExportAllRecords = nullptr;
+        QRadioButton* ExportGroup = nullptr;
+        QComboBox* GroupPopUp = nullptr;
+        QPushButton* PushButton1 = nullptr;
+        QPushButton* PushButton2 = nullptr;
+        QLabel* CountField = nullptr;
+        QComboBox* LocaleSettings = nullptr;
+    };
+
 signals:
     /// An export has ended, before its outcome is shown.
     void exportEnded(const ExportResult& result);
@@ -79,15 +92,7 @@ private:
 
     const ExportTarget& myTarget;
 
-    QRadioButton* ExportAllRecords = nullptr;
-    QRadioButton* ExportGroup = nullptr;
-    QComboBox* GroupPopUp = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PushButton2 = nullptr;
-    QLabel* CountField = nullptr;
-    QLabel* StaticText2 = nullptr; // Plaxo and GMX
-    QComboBox* LocaleSettings = nullptr; // GMX
+    Controls myUi;
 
     // The text layout's exporter (made with the window, or at each Export press), or the
     // worksheet's.
