@@ -6,6 +6,7 @@
 #include "HeadedListModel.h"
 #include "app/BusyIndicator.h"
 #include "app/EdgeFollower.h"
+#include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
 #include "app/MenuBar1.h"
 #include "import/QuABImporter.h"
@@ -13,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,12 +26,12 @@
 
 namespace {
 
-const QSize kContentSize(672, 322);
-const QSize kMinimumContentSize(663, 64);
-const QString kTitle = QStringLiteral("Database Browser");
+const QSize ContentSize(672, 322);
+const QSize MinimumContentSize(663, 64);
+const QString Title = QStringLiteral("Database Browser");
 
-enum class Kind { Entry, Password, Popup, Label, Separator, Button, List, Busy };
-
+using namespace LaidOut;
+using Ui = DBMySQLBrowser::Controls;
 using Edge = EdgeFollower::Edge;
 constexpr int LT = Edge::Left | Edge::Top;
 constexpr int LTR = LT | Edge::Right;
@@ -39,42 +39,46 @@ constexpr int TR = Edge::Top | Edge::Right;
 constexpr int LTB = LT | Edge::Bottom;
 constexpr int LB = Edge::Left | Edge::Bottom;
 
-struct ControlSpec
-{
-    const char* name;
-    Kind kind;
-    QRect frame;
-    int anchors;
-    const char* text; // caption, initial text or list heading
-};
+// Some labels reach over the field beside them; clicks go through to the field.
+constexpr int LabelFlags = ClickThrough;
 
 // The controls in the order they are made (so also their stacking order).
-const ControlSpec kControls[] = {
-    { "DBAddressField", Kind::Entry, { 101, 46, 149, 22 }, LT, "" },
-    { "DBDBNameField", Kind::Entry, { 423, 46, 230, 20 }, LTR, "" },
-    { "DBAccountField", Kind::Entry, { 100, 78, 217, 22 }, LT, "" },
-    { "DBPasswordField", Kind::Password, { 423, 77, 230, 22 }, LTR, "" },
-    { "PopupMenu1", Kind::Popup, { 101, 14, 140, 20 }, LT, "MySQL" },
-    { "StaticText1", Kind::Label, { 20, 12, 68, 22 }, LT, "DB Type" },
-    { "Separator2", Kind::Separator, { 21, 107, 632, 7 }, LTR, "" },
-    { "StaticText2", Kind::Label, { 21, 46, 217, 20 }, LT, "Address" },
-    { "StaticText3", Kind::Label, { 21, 80, 67, 20 }, LT, "UserID" },
-    { "StaticText4", Kind::Label, { 347, 78, 64, 20 }, LT, "Password" },
-    { "DBConnectButton", Kind::Button, { 563, 14, 90, 20 }, TR, "Connect" },
-    { "DBTablesListBox", Kind::List, { 20, 158, 203, 144 }, LTB, "Tables" },
-    { "StaticText5", Kind::Label, { 347, 47, 74, 20 }, LT, "DB Name" },
-    { "DBPortField", Kind::Entry, { 262, 46, 56, 20 }, LT, "3306" },
-    { "ChasingArrows1", Kind::Busy, { 20, 303, 16, 16 }, LB, "" },
-    { "DBFieldsListBox", Kind::List, { 236, 158, 184, 144 }, LTB, "Schema" },
-    { "DBDisconnectButton", Kind::Button, { 462, 14, 90, 20 }, TR, "Disconnect" },
-    { "DBStatusText", Kind::Label, { 21, 126, 351, 19 }, LT, "Idle" },
-    { "DBValuesListBox", Kind::List, { 432, 158, 220, 144 }, LTR | Edge::Bottom, "Values" },
-    { "UseValuesButton", Kind::Button, { 562, 126, 90, 20 }, TR, "Use Values" },
-};
-
-QTreeView* makeList(QWidget* parent, HeadedListModel* model)
+const QList<Control>& controlTable()
 {
-    auto* list = new QTreeView(parent);
+    static const QList<Control> controls {
+        { Kind::TextField, "DBAddressField", { 101, 46, 149, 22 }, {}, 0, &Ui::DBAddressField, LT },
+        { Kind::TextField, "DBDBNameField", { 423, 46, 230, 20 }, {}, 0, &Ui::DBDBNameField, LTR },
+        { Kind::TextField, "DBAccountField", { 100, 78, 217, 22 }, {}, 0, &Ui::DBAccountField, LT },
+        { Kind::TextField, "DBPasswordField", { 423, 77, 230, 22 }, {}, Password, &Ui::DBPasswordField, LTR },
+        { Kind::PopupMenu, "PopupMenu1", { 101, 14, 140, 20 }, {}, 0, &Ui::PopupMenu1, LT,
+            { QStringLiteral("MySQL") } },
+        { Kind::Label, "StaticText1", { 20, 12, 68, 22 }, QStringLiteral("DB Type"), LabelFlags, {}, LT },
+        { Kind::Separator, "Separator2", { 21, 107, 632, 7 }, {}, 0, {}, LTR },
+        { Kind::Label, "StaticText2", { 21, 46, 217, 20 }, QStringLiteral("Address"), LabelFlags, {}, LT },
+        { Kind::Label, "StaticText3", { 21, 80, 67, 20 }, QStringLiteral("UserID"), LabelFlags, {}, LT },
+        { Kind::Label, "StaticText4", { 347, 78, 64, 20 }, QStringLiteral("Password"), LabelFlags, {}, LT },
+        { Kind::PushButton, "DBConnectButton", { 563, 14, 90, 20 }, QStringLiteral("Connect"), 0,
+            &Ui::DBConnectButton, TR },
+        { Kind::Own, "DBTablesListBox", { 20, 158, 203, 144 }, {}, Disabled, &Ui::DBTablesListBox, LTB },
+        { Kind::Label, "StaticText5", { 347, 47, 74, 20 }, QStringLiteral("DB Name"), LabelFlags, {}, LT },
+        { Kind::TextField, "DBPortField", { 262, 46, 56, 20 }, QStringLiteral("3306"), 0, &Ui::DBPortField,
+            LT },
+        { Kind::Own, "ChasingArrows1", { 20, 303, 16, 16 }, {}, Hidden, &Ui::ChasingArrows1, LB },
+        { Kind::Own, "DBFieldsListBox", { 236, 158, 184, 144 }, {}, Disabled, &Ui::DBFieldsListBox, LTB },
+        { Kind::PushButton, "DBDisconnectButton", { 462, 14, 90, 20 }, QStringLiteral("Disconnect"), Disabled,
+            &Ui::DBDisconnectButton, TR },
+        { Kind::Label, "DBStatusText", { 21, 126, 351, 19 }, QStringLiteral("Idle"), LabelFlags | Italic,
+            &Ui::DBStatusText, LT },
+        { Kind::Own, "DBValuesListBox", { 432, 158, 220, 144 }, {}, Disabled, &Ui::DBValuesListBox,
+            LTR | Edge::Bottom },
+        { Kind::PushButton, "UseValuesButton", { 562, 126, 90, 20 }, QStringLiteral("Use Values"), Disabled,
+            &Ui::UseValuesButton, TR },
+    };
+    return controls;
+}
+
+void setUpList(QTreeView* list, HeadedListModel* model)
+{
     list->setModel(model);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
@@ -88,7 +92,6 @@ QTreeView* makeList(QWidget* parent, HeadedListModel* model)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->header()->setSectionsMovable(false);
     list->header()->setStretchLastSection(true);
-    return list;
 }
 
 } // namespace
@@ -120,7 +123,7 @@ void DBMySQLBrowser::Layout()
     setObjectName(QStringLiteral("DBMySQLBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMenuBar(MenuBar1::instance().createMenuBar());
-    setWindowTitle(kTitle);
+    setWindowTitle(Title);
     LaidOutFont::apply(this);
 }
 
@@ -128,103 +131,27 @@ void DBMySQLBrowser::CreateControls()
 {
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("DBMySQLBrowserContent"));
-    content->setMinimumSize(kMinimumContentSize);
-    auto* edges = new EdgeFollower(content, kContentSize);
+    content->setMinimumSize(MinimumContentSize);
+    auto* edges = new EdgeFollower(content, ContentSize);
     setCentralWidget(content);
 
     myTables = new HeadedListModel(QStringLiteral("Tables"), this);
     myFields = new HeadedListModel(QStringLiteral("Schema"), this);
     myValues = new HeadedListModel(QStringLiteral("Values"), this);
 
-    for (const ControlSpec& spec : kControls) {
-        const QString text = QString::fromUtf8(spec.text);
-        QWidget* widget = nullptr;
-        switch (spec.kind) {
-        case Kind::Entry:
-        case Kind::Password: {
-            auto* field = new QLineEdit(text, content);
-            if (spec.kind == Kind::Password)
-                field->setEchoMode(QLineEdit::Password);
-            widget = field;
-            break;
-        }
-        case Kind::Popup: {
-            auto* popup = new QComboBox(content);
-            popup->addItem(text);
-            widget = popup;
-            break;
-        }
-        case Kind::Label: {
-            auto* label = new QLabel(text, content);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            // Some labels reach over the field beside them; clicks go through to the field.
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            widget = label;
-            break;
-        }
-        case Kind::Separator: {
-            auto* line = new QFrame(content);
-            line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
-            widget = line;
-            break;
-        }
-        case Kind::Button:
-            widget = new QPushButton(text, content);
-            break;
-        case Kind::List: {
-            HeadedListModel* model = text == QLatin1String("Tables") ? myTables
-                : text == QLatin1String("Schema")                    ? myFields
-                                                                     : myValues;
-            widget = makeList(content, model);
-            break;
-        }
-        case Kind::Busy:
-            widget = new BusyIndicator(content);
-            widget->hide();
-            break;
-        }
-        widget->setObjectName(QLatin1String(spec.name));
-        edges->follow(widget, spec.frame, spec.anchors);
-    }
+    LaidOut::build(controlTable(), content, myUi, followEdges(edges));
+    setUpList(myUi.DBTablesListBox, myTables);
+    setUpList(myUi.DBFieldsListBox, myFields);
+    setUpList(myUi.DBValuesListBox, myValues);
+    myUi.DBConnectButton->setDefault(true);
 
-    const auto find = [content](const char* name) {
-        return content->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    };
-    DBAddressField = qobject_cast<QLineEdit*>(find("DBAddressField"));
-    DBDBNameField = qobject_cast<QLineEdit*>(find("DBDBNameField"));
-    DBAccountField = qobject_cast<QLineEdit*>(find("DBAccountField"));
-    DBPasswordField = qobject_cast<QLineEdit*>(find("DBPasswordField"));
-    PopupMenu1 = qobject_cast<QComboBox*>(find("PopupMenu1"));
-    DBConnectButton = qobject_cast<QPushButton*>(find("DBConnectButton"));
-    DBTablesListBox = qobject_cast<QTreeView*>(find("DBTablesListBox"));
-    DBPortField = qobject_cast<QLineEdit*>(find("DBPortField"));
-    ChasingArrows1 = qobject_cast<BusyIndicator*>(find("ChasingArrows1"));
-    DBFieldsListBox = qobject_cast<QTreeView*>(find("DBFieldsListBox"));
-    DBDisconnectButton = qobject_cast<QPushButton*>(find("DBDisconnectButton"));
-    DBStatusText = qobject_cast<QLabel*>(find("DBStatusText"));
-    DBValuesListBox = qobject_cast<QTreeView*>(find("DBValuesListBox"));
-    UseValuesButton = qobject_cast<QPushButton*>(find("UseValuesButton"));
-
-    QFont italic = DBStatusText->font();
-    italic.setItalic(true);
-    DBStatusText->setFont(italic);
-
-    DBConnectButton->setDefault(true);
-    DBDisconnectButton->setEnabled(false);
-    DBTablesListBox->setEnabled(false);
-    DBFieldsListBox->setEnabled(false);
-    DBValuesListBox->setEnabled(false);
-    UseValuesButton->setEnabled(false);
-
-    connect(DBConnectButton, &QPushButton::clicked, this, &DBMySQLBrowser::DBConnectButton_Action);
-    connect(DBTablesListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(myUi.DBConnectButton, &QPushButton::clicked, this, &DBMySQLBrowser::DBConnectButton_Action);
+    connect(myUi.DBTablesListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &DBMySQLBrowser::DBTablesListBox_Change);
-    connect(DBDisconnectButton, &QPushButton::clicked, this, &DBMySQLBrowser::DBDisconnectButton_Action);
-    connect(UseValuesButton, &QPushButton::clicked, this, &DBMySQLBrowser::UseValuesButton_Action);
+    connect(myUi.DBDisconnectButton, &QPushButton::clicked, this, &DBMySQLBrowser::DBDisconnectButton_Action);
+    connect(myUi.UseValuesButton, &QPushButton::clicked, this, &DBMySQLBrowser::UseValuesButton_Action);
 
-    resize(kContentSize.width(), kContentSize.height() + menuBar()->sizeHint().height());
+    resize(ContentSize.width(), ContentSize.height() + menuBar()->sizeHint().height());
 }
 
 void DBMySQLBrowser::SetABImporter(QuABImporter* engine)
@@ -236,18 +163,18 @@ void DBMySQLBrowser::SetABImporter(QuABImporter* engine)
 
 void DBMySQLBrowser::DBConnectButton_Action()
 {
-    const std::optional<int> port = DBConnectionSettings::parsePort(DBPortField->text());
+    const std::optional<int> port = DBConnectionSettings::parsePort(myUi.DBPortField->text());
     if (!port) {
         showMessage(DBBrowserText::badPortText());
-        DBPortField->setFocus();
+        myUi.DBPortField->setFocus();
         return;
     }
     DBConnectionSettings settings;
-    settings.host = DBAddressField->text();
+    settings.host = myUi.DBAddressField->text();
     settings.port = *port;
-    settings.userName = DBAccountField->text();
-    settings.password = DBPasswordField->text();
-    settings.databaseName = DBDBNameField->text();
+    settings.userName = myUi.DBAccountField->text();
+    settings.password = myUi.DBPasswordField->text();
+    settings.databaseName = myUi.DBDBNameField->text();
     myConnectionSummary = settings.summary();
 
     // Each attempt has a connection of its own; a failed one is dropped.
@@ -263,8 +190,8 @@ void DBMySQLBrowser::DBConnectButton_Action()
     setBusy(true);
     setStatus(QStringLiteral("Connecting..."));
     // While the server is awaited, Connect waits and Disconnect gives up the attempt.
-    DBConnectButton->setEnabled(false);
-    DBDisconnectButton->setEnabled(true);
+    myUi.DBConnectButton->setEnabled(false);
+    myUi.DBDisconnectButton->setEnabled(true);
     myMySQLDatabase->connectToServer(settings);
 }
 
@@ -273,17 +200,17 @@ void DBMySQLBrowser::connectFailed(const QString& error)
     endSession(SessionEnd::Later);
     setBusy(false);
     setStatus(QStringLiteral("Connetion failed."));
-    DBConnectButton->setEnabled(true);
-    DBDisconnectButton->setEnabled(false);
-    DBTablesListBox->setEnabled(false);
+    myUi.DBConnectButton->setEnabled(true);
+    myUi.DBDisconnectButton->setEnabled(false);
+    myUi.DBTablesListBox->setEnabled(false);
     myFields->setStringList({});
     showMessage(DBBrowserText::connectFailureText(myConnectionSummary, error));
 }
 
 void DBMySQLBrowser::connected()
 {
-    DBDisconnectButton->setEnabled(true);
-    DBConnectButton->setEnabled(false);
+    myUi.DBDisconnectButton->setEnabled(true);
+    myUi.DBConnectButton->setEnabled(false);
     setStatus(QStringLiteral("Loading list of tables"));
 }
 
@@ -291,7 +218,7 @@ void DBMySQLBrowser::tablesListed(const DBListing& tables)
 {
     setTables({});
     if (tables.ok) {
-        DBTablesListBox->setEnabled(true);
+        myUi.DBTablesListBox->setEnabled(true);
         setTables(tables.items);
         setStatus(QStringLiteral("Connected."));
     } else {
@@ -307,8 +234,8 @@ void DBMySQLBrowser::DBDisconnectButton_Action()
     myFields->setStringList({});
     setTables({});
     endSession(SessionEnd::Now);
-    DBConnectButton->setEnabled(true);
-    DBDisconnectButton->setEnabled(false);
+    myUi.DBConnectButton->setEnabled(true);
+    myUi.DBDisconnectButton->setEnabled(false);
     setBusy(false);
     if (myForwarding)
         finishForwarding();
@@ -343,7 +270,7 @@ void DBMySQLBrowser::setTables(const QStringList& names)
 
 QString DBMySQLBrowser::selectedTable() const
 {
-    const QModelIndexList rows = DBTablesListBox->selectionModel()->selectedRows();
+    const QModelIndexList rows = myUi.DBTablesListBox->selectionModel()->selectedRows();
     return rows.isEmpty() ? QString() : rows.first().data().toString();
 }
 
@@ -351,7 +278,7 @@ void DBMySQLBrowser::DBTablesListBox_Change()
 {
     if (myFillingTables || !myMySQLDatabase)
         return;
-    if (DBTablesListBox->selectionModel()->selectedRows().isEmpty()) {
+    if (myUi.DBTablesListBox->selectionModel()->selectedRows().isEmpty()) {
         myMySQLDatabase->cancelTableRead();
         setBusy(myForwarding);
         myFields->setStringList({});
@@ -379,14 +306,14 @@ void DBMySQLBrowser::rowsRead(const DBListing& rowTexts)
 {
     myValues->setStringList({});
     if (!rowTexts.ok) {
-        DBValuesListBox->setEnabled(false);
+        myUi.DBValuesListBox->setEnabled(false);
         setStatus(QStringLiteral("Loading table schema"));
         finishTableRead();
         // A read that broke off is no empty table: the user is told why.
         showMessage(DBBrowserText::rowsUnreadableText(selectedTable(), rowTexts.error));
         return;
     }
-    DBValuesListBox->setEnabled(true);
+    myUi.DBValuesListBox->setEnabled(true);
     myValues->setStringList(rowTexts.items);
     setStatus(DBBrowserText::recordCountText(rowTexts.items.size()));
     finishTableRead();
@@ -395,7 +322,7 @@ void DBMySQLBrowser::rowsRead(const DBListing& rowTexts)
 void DBMySQLBrowser::finishTableRead()
 {
     if (!myForwarding)
-        UseValuesButton->setEnabled(myValues->rowCount() > 0);
+        myUi.UseValuesButton->setEnabled(myValues->rowCount() > 0);
     setBusy(false);
 }
 
@@ -429,8 +356,8 @@ void DBMySQLBrowser::ForwardDataToABImporter()
         return;
     }
     myForwarding = true;
-    myStatusBeforeForwarding = DBStatusText->text();
-    UseValuesButton->setEnabled(false);
+    myStatusBeforeForwarding = myUi.DBStatusText->text();
+    myUi.UseValuesButton->setEnabled(false);
     setBusy(true);
     setStatus(QStringLiteral("Forwarding data..."));
     myMySQLDatabase->readForHandOver(table);
@@ -459,24 +386,24 @@ void DBMySQLBrowser::finishForwarding()
     myForwarding = false;
     setBusy(false);
     setStatus(myStatusBeforeForwarding);
-    UseValuesButton->setEnabled(myValues->rowCount() > 0);
+    myUi.UseValuesButton->setEnabled(myValues->rowCount() > 0);
 }
 
 // --- Helpers -----------------------------------------------------------------------------------
 
 void DBMySQLBrowser::setBusy(bool busy)
 {
-    ChasingArrows1->setVisible(busy);
+    myUi.ChasingArrows1->setVisible(busy);
 }
 
 void DBMySQLBrowser::setStatus(const QString& text)
 {
-    DBStatusText->setText(text);
+    myUi.DBStatusText->setText(text);
 }
 
 void DBMySQLBrowser::showMessage(const QString& text)
 {
-    UiServices::instance().message(this, QMessageBox::Warning, kTitle, text);
+    UiServices::instance().message(this, QMessageBox::Warning, Title, text);
 }
 
 void DBMySQLBrowser::closeEvent(QCloseEvent* event)
@@ -491,9 +418,9 @@ void DBMySQLBrowser::keyPressEvent(QKeyEvent* event)
     // Connect is the default button and Disconnect the cancel button, each while enabled.
     QPushButton* target = nullptr;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        target = DBConnectButton;
+        target = myUi.DBConnectButton;
     else if (event->key() == Qt::Key_Escape)
-        target = DBDisconnectButton;
+        target = myUi.DBDisconnectButton;
     if (target && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (target->isEnabled())
             target->click();

@@ -35,6 +35,25 @@ public:
     void SetABImporter(QuABImporter* engine);
     QuABImporter* abImporter() const { return myABImporter; }
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLineEdit* DBAddressField = nullptr;
+        QLineEdit* DBDBNameField = nullptr;
+        QLineEdit* DBAccountField = nullptr;
+        QLineEdit* DBPasswordField = nullptr;
+        QComboBox* PopupMenu1 = nullptr;
+        QPushButton* DBConnectButton = nullptr;
+        QTreeView* DBTablesListBox = nullptr;
+        QLineEdit* DBPortField = nullptr;
+        BusyIndicator* ChasingArrows1 = nullptr;
+        QTreeView* DBFieldsListBox = nullptr;
+        QPushButton* DBDisconnectButton = nullptr;
+        QLabel* DBStatusText = nullptr;
+        QTreeView* DBValuesListBox = nullptr;
+        QPushButton* UseValuesButton = nullptr;
+    };
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,20 +100,7 @@ private:
     bool myForwarding = false;
     bool myClosed = false;
 
-    QLineEdit* DBAddressField = nullptr;
-    QLineEdit* DBDBNameField = nullptr;
-    QLineEdit* DBAccountField = nullptr;
-    QLineEdit* DBPasswordField = nullptr;
-    QComboBox* PopupMenu1 = nullptr;
-    QPushButton* DBConnectButton = nullptr;
-    QTreeView* DBTablesListBox = nullptr;
-    QLineEdit* DBPortField = nullptr;
-    BusyIndicator* ChasingArrows1 = nullptr;
-    QTreeView* DBFieldsListBox = nullptr;
-    QPushButton* DBDisconnectButton = nullptr;
-    QLabel* DBStatusText = nullptr;
-    QTreeView* DBValuesListBox = nullptr;
-    QPushButton* UseValuesButton = nullptr;
+    Controls myUi;
 
     HeadedListModel* myTables = nullptr;
     HeadedListModel* myFields = nullptr;
