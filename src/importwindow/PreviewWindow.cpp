@@ -5,6 +5,7 @@
 #include "PreviewText.h"
 #include "QuShiftControl.h"
 #include "app/EdgeFollower.h"
+#include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
@@ -20,43 +21,39 @@
 
 namespace {
 
-const QSize kContentSize(654, 334);
+const QSize ContentSize(654, 334);
 
+using namespace LaidOut;
 using enum EdgeFollower::Edge;
+using Ui = PreviewWindow::Controls;
 
-struct ControlPlace
+// Where each control starts and which window edges it keeps its distance from. The splitter
+// bar and the controls it moves keep only their heights: the bar shares the window's width
+// between them (see resizeEvent).
+const QList<Control>& controlTable()
 {
-    const char* name;
-    QRect geometry;
-    int anchors;
-    // The splitter bar and the controls it moves: the bar shares the window's width between
-    // them, so the edge follower keeps only their heights.
-    bool besideBar;
-};
-
-// Where each control starts and which window edges it keeps its distance from.
-const ControlPlace kPlaces[] = {
-    { "RecordsListBox", { 20, 30, 210, 266 }, Left | Top | Right | Bottom, true },
-    { "DetailListBox", { 242, 30, 392, 266 }, Top | Right | Bottom, true },
-    { "HelpDetailStaticText", { 254, 20, 366, 294 }, Top | Right | Bottom, true },
-    { "RecordInfoField", { 20, 8, 311, 20 }, Left | Top | Right, false },
-    { "DetailInfoField", { 425, 8, 209, 20 }, Top | Right, false },
-    { "BevelButton1", { 20, 301, 70, 22 }, Left | Bottom, false },
-    { "QuShiftControl1", { 231, 30, 11, 266 }, Top | Right | Bottom, true },
-};
-
-const QString kSelectAll = QStringLiteral("Select all");
-const QString kSelectNone = QStringLiteral("Select none");
-const QString kInvertSelection = QStringLiteral("Invert selection");
-
-QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(QStringLiteral(" "), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
+    static const QList<Control> controls {
+        { Kind::Own, "RecordsListBox", { 20, 30, 210, 266 }, {}, 0, &Ui::RecordsListBox, Top | Bottom },
+        { Kind::Own, "DetailListBox", { 242, 30, 392, 266 }, {}, 0, &Ui::DetailListBox, Top | Bottom },
+        // It lies over the detail list, which is empty whenever the text shows.
+        { Kind::Label, "HelpDetailStaticText", { 254, 20, 366, 294 },
+            QStringLiteral("\n\n\nThis listbox shows details of\nthe selected record.\n\n"
+                           "Use the left listbox to select a record."),
+            Centred | MultiLine | ClickThrough, &Ui::HelpDetailStaticText, Top | Bottom },
+        { Kind::Label, "RecordInfoField", { 20, 8, 311, 20 }, QStringLiteral(" "), 0, &Ui::RecordInfoField,
+            Left | Top | Right },
+        { Kind::Label, "DetailInfoField", { 425, 8, 209, 20 }, QStringLiteral(" "), RightAligned,
+            &Ui::DetailInfoField, Top | Right },
+        { Kind::PushButton, "BevelButton1", { 20, 301, 70, 22 }, QStringLiteral("Actions"), NoFocus,
+            &Ui::BevelButton1, Left | Bottom },
+        { Kind::Own, "QuShiftControl1", { 231, 30, 11, 266 }, {}, 0, &Ui::QuShiftControl1, Top | Bottom },
+    };
+    return controls;
 }
+
+const QString SelectAll = QStringLiteral("Select all");
+const QString SelectNone = QStringLiteral("Select none");
+const QString InvertSelection = QStringLiteral("Invert selection");
 
 } // namespace
 
@@ -72,7 +69,7 @@ void PreviewWindow::Layout()
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
-    resize(kContentSize);
+    resize(ContentSize);
     setMinimumSize(600, 300);
     setMaximumSize(32000, 32000);
 }
@@ -81,78 +78,52 @@ void PreviewWindow::CreateControls()
 {
     LaidOutFont::apply(this);
 
-    m_model = new PreviewRecordModel(this);
-    RecordsListBox = new QTableView(this);
-    RecordsListBox->setModel(m_model);
-    RecordsListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RecordsListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    RecordsListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RecordsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RecordsListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    RecordsListBox->setShowGrid(false);
-    RecordsListBox->setWordWrap(false);
-    RecordsListBox->setTextElideMode(Qt::ElideNone);
-    RecordsListBox->setDragEnabled(false);
-    RecordsListBox->verticalHeader()->hide();
-    // One fixed row height: the view then never measures a million rows.
-    RecordsListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    RecordsListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    RecordsListBox->horizontalHeader()->setStretchLastSection(true);
-    RecordsListBox->horizontalHeader()->resizeSection(PreviewRecordModel::UseColumn, 40);
-
-    DetailListBox = new QTreeWidget(this);
-    DetailListBox->setRootIsDecorated(false);
-    DetailListBox->setUniformRowHeights(true);
-    DetailListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    DetailListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DetailListBox->setWordWrap(false);
-    DetailListBox->setTextElideMode(Qt::ElideNone);
-    DetailListBox->setHeaderLabels({ QStringLiteral("Record Details") });
-
-    HelpDetailStaticText = new QLabel(this);
-    HelpDetailStaticText->setTextFormat(Qt::PlainText);
-    HelpDetailStaticText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    HelpDetailStaticText->setWordWrap(true);
-    HelpDetailStaticText->setText(
-        QStringLiteral("\n\n\nThis listbox shows details of\nthe selected record.\n\n"
-                       "Use the left listbox to select a record."));
-    QPalette grey = HelpDetailStaticText->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x66, 0x67, 0x67));
-    HelpDetailStaticText->setPalette(grey);
-    // It lies over the detail list, which is empty whenever the text shows.
-    HelpDetailStaticText->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    RecordInfoField = makeLabel(this, "RecordInfoField", Qt::AlignLeft);
-    DetailInfoField = makeLabel(this, "DetailInfoField", Qt::AlignRight);
-
-    BevelButton1 = new QPushButton(QStringLiteral("Actions"), this);
-    BevelButton1->setFocusPolicy(Qt::NoFocus);
-    BevelButton1->setMenu(new QMenu(BevelButton1));
-
-    QuShiftControl1 = new QuShiftControl(this);
-
-    RecordsListBox->setObjectName(QStringLiteral("RecordsListBox"));
-    DetailListBox->setObjectName(QStringLiteral("DetailListBox"));
-    HelpDetailStaticText->setObjectName(QStringLiteral("HelpDetailStaticText"));
-    BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
-    BevelButton1->menu()->setObjectName(QStringLiteral("BevelButton1Menu"));
-    QuShiftControl1->setObjectName(QStringLiteral("QuShiftControl1"));
+    myModel = new PreviewRecordModel(this);
     // A resize moves the controls from where they are, so the splitter bar's moves are kept.
-    auto* edges = new EdgeFollower(this, kContentSize, EdgeFollower::Basis::CurrentPlaces);
-    for (const ControlPlace& place : kPlaces)
-        edges->follow(
-            place.name, place.geometry, place.besideBar ? place.anchors & (Top | Bottom) : place.anchors);
-    m_barPlacedForWidth = kContentSize.width();
+    auto* edges = new EdgeFollower(this, ContentSize, EdgeFollower::Basis::CurrentPlaces);
+    LaidOut::build(controlTable(), this, myUi, followEdges(edges));
+    myBarPlacedForWidth = ContentSize.width();
 
-    RecordsListBox->installEventFilter(this);
-    connect(
-        RecordsListBox, &QAbstractItemView::doubleClicked, this, &PreviewWindow::RecordsListBox_DoubleClick);
-    connect(m_model, &PreviewRecordModel::tickChanged, this, &PreviewWindow::RecordsListBox_CellAction);
-    connect(RecordsListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    myUi.RecordsListBox->setModel(myModel);
+    myUi.RecordsListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
+    myUi.RecordsListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    myUi.RecordsListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    myUi.RecordsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    myUi.RecordsListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    myUi.RecordsListBox->setShowGrid(false);
+    myUi.RecordsListBox->setWordWrap(false);
+    myUi.RecordsListBox->setTextElideMode(Qt::ElideNone);
+    myUi.RecordsListBox->setDragEnabled(false);
+    myUi.RecordsListBox->verticalHeader()->hide();
+    // One fixed row height: the view then never measures a million rows.
+    myUi.RecordsListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    myUi.RecordsListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    myUi.RecordsListBox->horizontalHeader()->setStretchLastSection(true);
+    myUi.RecordsListBox->horizontalHeader()->resizeSection(PreviewRecordModel::UseColumn, 40);
+
+    myUi.DetailListBox->setRootIsDecorated(false);
+    myUi.DetailListBox->setUniformRowHeights(true);
+    myUi.DetailListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    myUi.DetailListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    myUi.DetailListBox->setWordWrap(false);
+    myUi.DetailListBox->setTextElideMode(Qt::ElideNone);
+    myUi.DetailListBox->setHeaderLabels({ QStringLiteral("Record Details") });
+
+    QPalette grey = myUi.HelpDetailStaticText->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x66, 0x67, 0x67));
+    myUi.HelpDetailStaticText->setPalette(grey);
+    myUi.BevelButton1->setMenu(new QMenu(myUi.BevelButton1));
+    myUi.BevelButton1->menu()->setObjectName(QStringLiteral("BevelButton1Menu"));
+
+    myUi.RecordsListBox->installEventFilter(this);
+    connect(myUi.RecordsListBox, &QAbstractItemView::doubleClicked, this,
+        &PreviewWindow::RecordsListBox_DoubleClick);
+    connect(myModel, &PreviewRecordModel::tickChanged, this, &PreviewWindow::RecordsListBox_CellAction);
+    connect(myUi.RecordsListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &PreviewWindow::RecordsListBox_Change);
-    connect(
-        DetailListBox, &QAbstractItemView::doubleClicked, this, &PreviewWindow::DetailListBox_DoubleClick);
-    connect(BevelButton1->menu(), &QMenu::triggered, this, &PreviewWindow::BevelButton1_Action);
+    connect(myUi.DetailListBox, &QAbstractItemView::doubleClicked, this,
+        &PreviewWindow::DetailListBox_DoubleClick);
+    connect(myUi.BevelButton1->menu(), &QMenu::triggered, this, &PreviewWindow::BevelButton1_Action);
 
     BevelButton1_Open();
     QuShiftControl1_Open();
@@ -160,21 +131,21 @@ void PreviewWindow::CreateControls()
 
 void PreviewWindow::BevelButton1_Open()
 {
-    for (const QString& row : { kSelectAll, kSelectNone, kInvertSelection })
-        BevelButton1->menu()->addAction(row);
+    for (const QString& row : { SelectAll, SelectNone, InvertSelection })
+        myUi.BevelButton1->menu()->addAction(row);
 }
 
 void PreviewWindow::QuShiftControl1_Open()
 {
-    QuShiftControl1->AddLeftControl(RecordsListBox);
-    QuShiftControl1->AddRightControl(DetailListBox);
-    QuShiftControl1->AddRightControl(HelpDetailStaticText);
+    myUi.QuShiftControl1->AddLeftControl(myUi.RecordsListBox);
+    myUi.QuShiftControl1->AddRightControl(myUi.DetailListBox);
+    myUi.QuShiftControl1->AddRightControl(myUi.HelpDetailStaticText);
 }
 
 void PreviewWindow::watchEngine(QuABImporter* engine)
 {
-    m_engine = engine;
-    m_watching = true;
+    myEngine = engine;
+    myWatching = true;
     if (engine) {
         connect(engine, &QuABImporter::recordsReplaced, this, &PreviewWindow::checkStillCurrent);
         connect(engine, &QObject::destroyed, this, &PreviewWindow::turnReadOnly);
@@ -184,28 +155,28 @@ void PreviewWindow::watchEngine(QuABImporter* engine)
 
 bool PreviewWindow::isReadOnly() const
 {
-    return m_model->isReadOnly();
+    return myModel->isReadOnly();
 }
 
 void PreviewWindow::checkStillCurrent()
 {
-    if (m_watching && (!m_engine || m_engine->GetAllData() != mySList))
+    if (myWatching && (!myEngine || myEngine->GetAllData() != mySList))
         turnReadOnly();
 }
 
 void PreviewWindow::turnReadOnly()
 {
-    m_model->setReadOnly(true);
-    BevelButton1->setEnabled(false);
+    myModel->setReadOnly(true);
+    myUi.BevelButton1->setEnabled(false);
 }
 
 void PreviewWindow::setDetailColumns()
 {
     if (myHeading)
-        DetailListBox->setHeaderLabels({ QStringLiteral("Field"), QStringLiteral("Field Value") });
+        myUi.DetailListBox->setHeaderLabels({ QStringLiteral("Field"), QStringLiteral("Field Value") });
     else
-        DetailListBox->setHeaderLabels({ QStringLiteral("Field Value") });
-    DetailListBox->setColumnCount(myHeading ? 2 : 1);
+        myUi.DetailListBox->setHeaderLabels({ QStringLiteral("Field Value") });
+    myUi.DetailListBox->setColumnCount(myHeading ? 2 : 1);
 }
 
 void PreviewWindow::FillUsingStringList(const RecordSetPtr& records)
@@ -213,9 +184,9 @@ void PreviewWindow::FillUsingStringList(const RecordSetPtr& records)
     mySList = records;
     myHeading = records ? records->header : QuStringListRef();
     setDetailColumns();
-    m_model->setRecords(records);
-    if (m_model->rowCount() == 0) {
-        DetailListBox->clear();
+    myModel->setRecords(records);
+    if (myModel->rowCount() == 0) {
+        myUi.DetailListBox->clear();
         return;
     }
     UpdateAll();
@@ -223,28 +194,28 @@ void PreviewWindow::FillUsingStringList(const RecordSetPtr& records)
 
 int PreviewWindow::selectedRow() const
 {
-    const QModelIndexList rows = RecordsListBox->selectionModel()->selectedRows();
+    const QModelIndexList rows = myUi.RecordsListBox->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void PreviewWindow::selectRow(int row)
 {
-    const QModelIndex cell = m_model->index(row, PreviewRecordModel::SummaryColumn);
-    RecordsListBox->selectionModel()->setCurrentIndex(
+    const QModelIndex cell = myModel->index(row, PreviewRecordModel::SummaryColumn);
+    myUi.RecordsListBox->selectionModel()->setCurrentIndex(
         cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    RecordsListBox->scrollTo(cell);
+    myUi.RecordsListBox->scrollTo(cell);
 }
 
 void PreviewWindow::UpdateAll()
 {
     const int row = selectedRow();
-    const QuStringListRef record = m_model->recordAt(row);
+    const QuStringListRef record = myModel->recordAt(row);
     if (!record) {
-        DetailListBox->clear();
-        DetailInfoField->setText(QStringLiteral("No record selected."));
+        myUi.DetailListBox->clear();
+        myUi.DetailInfoField->setText(QStringLiteral("No record selected."));
     } else {
         setDetailColumns();
-        DetailListBox->clear();
+        myUi.DetailListBox->clear();
         QList<QTreeWidgetItem*> items;
         const QStringList values = record->items();
         items.reserve(values.size());
@@ -257,16 +228,17 @@ void PreviewWindow::UpdateAll()
             const QString name = j <= myHeading->UBound() ? myHeading->Item(int(j)) : QStringLiteral("-");
             items.append(new QTreeWidgetItem(QStringList { PreviewText::shownValue(name), value }));
         }
-        DetailListBox->addTopLevelItems(items);
-        DetailInfoField->setText(PreviewText::detailInfoText(row + 1, DetailListBox->topLevelItemCount()));
+        myUi.DetailListBox->addTopLevelItems(items);
+        myUi.DetailInfoField->setText(
+            PreviewText::detailInfoText(row + 1, myUi.DetailListBox->topLevelItemCount()));
     }
-    HelpDetailStaticText->setVisible(!record);
+    myUi.HelpDetailStaticText->setVisible(!record);
     UpdateCounters();
 }
 
 void PreviewWindow::UpdateCounters()
 {
-    RecordInfoField->setText(PreviewText::counterText(m_model->tickedCount()));
+    myUi.RecordInfoField->setText(PreviewText::counterText(myModel->tickedCount()));
 }
 
 void PreviewWindow::RecordsListBox_Change()
@@ -282,31 +254,31 @@ void PreviewWindow::RecordsListBox_CellAction(int)
 void PreviewWindow::RecordsListBox_DoubleClick()
 {
     const int row = selectedRow();
-    const QuStringListRef record = m_model->recordAt(row);
+    const QuStringListRef record = myModel->recordAt(row);
     if (!record)
         return;
     // The model writes the record's flag and reports the change, which recounts.
-    m_model->setTicked(row, !record->IsSelected());
+    myModel->setTicked(row, !record->IsSelected());
 }
 
 void PreviewWindow::RecordsListBox_KeyDown(int key)
 {
-    if (key != Qt::Key_Space || m_model->rowCount() == 0)
+    if (key != Qt::Key_Space || myModel->rowCount() == 0)
         return;
     const int row = selectedRow();
     if (row < 0)
         selectRow(0);
-    else if (row < m_model->rowCount() - 1)
+    else if (row < myModel->rowCount() - 1)
         selectRow(row + 1);
 }
 
 void PreviewWindow::DetailListBox_DoubleClick()
 {
-    const QTreeWidgetItem* item = DetailListBox->currentItem();
+    const QTreeWidgetItem* item = myUi.DetailListBox->currentItem();
     if (!item || !item->isSelected())
         return;
     // Only the value opens anything; the field name next to it is a heading from the file.
-    const int valueColumn = DetailListBox->columnCount() - 1;
+    const int valueColumn = myUi.DetailListBox->columnCount() - 1;
     const QUrl target = PreviewLinkTarget::forValue(item->text(valueColumn));
     if (target.isValid())
         UiServices::instance().openUrl(target);
@@ -319,9 +291,9 @@ void PreviewWindow::BevelButton1_Action(QAction* action)
         return;
     const QString choice = action->text();
     // The choice is read once; the loop over a million records does nothing else.
-    const bool all = choice.compare(kSelectAll, Qt::CaseInsensitive) == 0;
-    const bool none = choice.compare(kSelectNone, Qt::CaseInsensitive) == 0;
-    const bool invert = choice.compare(kInvertSelection, Qt::CaseInsensitive) == 0;
+    const bool all = choice.compare(SelectAll, Qt::CaseInsensitive) == 0;
+    const bool none = choice.compare(SelectNone, Qt::CaseInsensitive) == 0;
+    const bool invert = choice.compare(InvertSelection, Qt::CaseInsensitive) == 0;
     if (all || none || invert) {
         for (const QuStringListRef& record : mySList->records) {
             if (record)
@@ -333,7 +305,7 @@ void PreviewWindow::BevelButton1_Action(QAction* action)
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == RecordsListBox && event->type() == QEvent::KeyPress) {
+    if (watched == myUi.RecordsListBox && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             RecordsListBox_KeyDown(key->key());
@@ -348,14 +320,14 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 void PreviewWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!QuShiftControl1)
+    if (!myUi.QuShiftControl1)
         return;
     // The records list stretches with the window and the detail side follows its right edge,
     // but a bar dragged far left leaves the records list no room to shrink: the bar then
     // takes the rest from the detail side, so no side leaves the window or slides under the
     // other.
-    QuShiftControl1->shareResize(width() - m_barPlacedForWidth);
-    m_barPlacedForWidth = width();
+    myUi.QuShiftControl1->shareResize(width() - myBarPlacedForWidth);
+    myBarPlacedForWidth = width();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

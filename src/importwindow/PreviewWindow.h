@@ -40,6 +40,18 @@ public:
     /// Recounts the ticked rows into RecordInfoField.
     void UpdateCounters();
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QTableView* RecordsListBox = nullptr;
+        QTreeWidget* DetailListBox = nullptr;
+        QLabel* HelpDetailStaticText = nullptr;
+        QLabel* RecordInfoField = nullptr;
+        QLabel* DetailInfoField = nullptr;
+        QPushButton* BevelButton1 = nullptr;
+        QuShiftControl* QuShiftControl1 = nullptr;
+    };
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,17 +79,11 @@ private:
 
     RecordSetPtr mySList;
     QuStringListRef myHeading;
-    QPointer<QuABImporter> m_engine;
-    bool m_watching = false;
-    PreviewRecordModel* m_model = nullptr;
+    QPointer<QuABImporter> myEngine;
+    bool myWatching = false;
+    PreviewRecordModel* myModel = nullptr;
     // The window width the bar and the controls beside it are placed for.
-    int m_barPlacedForWidth = 0;
+    int myBarPlacedForWidth = 0;
 
-    QTableView* RecordsListBox = nullptr;
-    QTreeWidget* DetailListBox = nullptr;
-    QLabel* HelpDetailStaticText = nullptr;
-    QLabel* RecordInfoField = nullptr;
-    QLabel* DetailInfoField = nullptr;
-    QPushButton* BevelButton1 = nullptr;
-    QuShiftControl* QuShiftControl1 = nullptr;
+    Controls myUi;
 };
