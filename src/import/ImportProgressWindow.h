@@ -30,7 +30,18 @@ public:
     /// What the Cancel button does, for a job cancelled by other means (its window closed).
     void Cancel() { PushButton1_Action(); }
 
-    TickClock& tickClock() { return m_clock; }
+    TickClock& tickClock() { return myClock; }
+
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLabel* MessageText = nullptr;
+        QProgressBar* MainProgressBar = nullptr;
+        QPushButton* PushButton1 = nullptr;
+        QLabel* SuccessCountField = nullptr;
+        QLabel* DuplicateCountField = nullptr;
+        QLabel* EstEndInfo = nullptr;
+    };
 
 signals:
     void canceled();
@@ -41,19 +52,14 @@ protected:
 private:
     void PushButton1_Action();
 
-    QLabel* MessageText;
-    QProgressBar* MainProgressBar;
-    QPushButton* PushButton1;
-    QLabel* SuccessCountField;
-    QLabel* DuplicateCountField;
-    QLabel* EstEndInfo;
+    Controls myUi;
 
-    TickClock m_clock;
+    TickClock myClock;
     bool myIsCanceled = false;
     // After Cancel the estimate line says so until the job starts its next phase.
     bool myEstimateHeld = false;
     qint64 myStartTicks = 0;
     qint64 myLastTicks = 0;
-    qint64 m_maximum = 100;
-    qint64 m_value = 0;
+    qint64 myMaximum = 100;
+    qint64 myValue = 0;
 };

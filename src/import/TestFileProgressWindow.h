@@ -22,20 +22,25 @@ public:
     /// last update; refreshes the counter (with the value of the last update) every time.
     void SetValue(qint64 value);
 
-    TickClock& tickClock() { return m_clock; }
+    TickClock& tickClock() { return myClock; }
+
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QProgressBar* ProgressBar1 = nullptr;
+        QLabel* EstEndInfo = nullptr;
+        QLabel* AmountText = nullptr;
+    };
 
 private:
     void showAmount();
     void showBarValue(qint64 value);
 
-    QLabel* StaticText1;
-    QProgressBar* ProgressBar1;
-    QLabel* EstEndInfo;
-    QLabel* AmountText;
+    Controls myUi;
 
-    TickClock m_clock;
+    TickClock myClock;
     qint64 myLastTicks = 0;
     qint64 myStartTicks = 0;
-    qint64 m_maximum = 0;
-    qint64 m_value = 0;
+    qint64 myMaximum = 0;
+    qint64 myValue = 0;
 };
