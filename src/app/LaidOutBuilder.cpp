@@ -207,6 +207,11 @@ QString describe(const Control& row, Slot::Result result)
     return name;
 }
 
+QString describeUnbound(int bound, int expected, const char* ui)
+{
+    return QStringLiteral("%1 of %2 members of %3 bound").arg(bound).arg(expected).arg(QLatin1String(ui));
+}
+
 void fail(const Problems& problems)
 {
     qFatal("Laid-out window: %s", qPrintable(problems.join(QStringLiteral("; "))));

@@ -156,6 +156,7 @@ struct Control
     QStringList rows = {}; // a pop-up's rows
     int selectedRow = 0; // the pop-up row chosen first
     QString toolTip = {};
+    int page = 0; // the 1-based tab of the window's tab panel the control sits on; 0 for none
 };
 
 /// Makes the row's control as a child of `parent`: its class and its set-up by the row's kind
@@ -190,31 +191,56 @@ std::function<void(QWidget*, const Control&)> followEdges(EdgeFollower* follower
 // --- Implementation ----------------------------------------------------------------------------
 
 QString describe(const Control& row, Slot::Result result);
+QString describeUnbound(int bound, int expected, const char* ui);
 [[noreturn]] void fail(const Problems& problems);
+
+/// Binds rows one by one and counts what it bound.
+template <class Ui> class Binder
+{
+public:
+    // The check that every member is bound counts them: Ui must be control pointers only.
+    static_assert(std::is_standard_layout_v<Ui> && sizeof(Ui) % sizeof(QWidget*) == 0);
+    static constexpr int Members = int(sizeof(Ui) / sizeof(QWidget*));
+
+    explicit Binder(Ui& ui)
+        : m_ui(ui)
+    { }
+
+    /// The problem with binding this row's control; empty when there is none.
+    QString bind(const Control& row, QWidget* control)
+    {
+        if (row.slot.isEmpty())
+            return {};
+        const Slot::Result result = row.slot.bind(m_ui, control);
+        if (result != Slot::Result::Bound)
+            return describe(row, result);
+        ++m_bound;
+        return {};
+    }
+
+    /// The problem with the members left empty; empty when all but the last `optional` are bound.
+    QString checkAllBound(int optional) const
+    {
+        return m_bound < Members - optional ? describeUnbound(m_bound, Members - optional, typeid(Ui).name())
+                                            : QString();
+    }
+
+private:
+    Ui& m_ui;
+    int m_bound = 0;
+};
 
 template <class Ui>
 Problems bindAll(const QList<Control>& rows, const QList<QWidget*>& controls, Ui& ui, int optional)
 {
-    // The check that every member is bound counts them: Ui must be control pointers only.
-    static_assert(std::is_standard_layout_v<Ui> && sizeof(Ui) % sizeof(QWidget*) == 0);
-    constexpr int members = int(sizeof(Ui) / sizeof(QWidget*));
+    Binder<Ui> binder(ui);
     Problems problems;
-    int bound = 0;
     for (qsizetype i = 0; i < rows.size() && i < controls.size(); ++i) {
-        const Control& row = rows.at(i);
-        if (row.slot.isEmpty())
-            continue;
-        const Slot::Result result = row.slot.bind(ui, controls.at(i));
-        if (result == Slot::Result::Bound)
-            ++bound;
-        else
-            problems << describe(row, result);
+        if (const QString problem = binder.bind(rows.at(i), controls.at(i)); !problem.isEmpty())
+            problems << problem;
     }
-    if (bound < members - optional)
-        problems << QStringLiteral("%1 of %2 members of %3 bound")
-                        .arg(bound)
-                        .arg(members - optional)
-                        .arg(QLatin1String(typeid(Ui).name()));
+    if (const QString problem = binder.checkAllBound(optional); !problem.isEmpty())
+        problems << problem;
     return problems;
 }
 
@@ -222,16 +248,20 @@ template <class Ui>
 QList<QWidget*> build(const QList<Control>& rows, const std::function<QWidget*(const Control&)>& parentOf,
     Ui& ui, const std::function<void(QWidget*, const Control&)>& place, int optional)
 {
+    Binder<Ui> binder(ui);
     QList<QWidget*> controls;
     controls.reserve(rows.size());
     for (const Control& row : rows) {
         QWidget* control = make(row, parentOf(row));
+        controls.append(control);
+        // Bound before it is placed: placing may look at the members bound so far.
+        if (const QString problem = binder.bind(row, control); !problem.isEmpty())
+            fail({ problem });
         if (place)
             place(control, row);
-        controls.append(control);
     }
-    if (const Problems problems = bindAll(rows, controls, ui, optional); !problems.isEmpty())
-        fail(problems);
+    if (const QString problem = binder.checkAllBound(optional); !problem.isEmpty())
+        fail({ problem });
     return controls;
 }
 

@@ -39,9 +39,6 @@
 
 #include <algorithm>
 
-using ImportWindowLayout::Control;
-using ImportWindowLayout::Kind;
-
 namespace {
 
 // The window's warning picture: the project's warning icon with its own mask, which is
@@ -58,10 +55,10 @@ QPixmap makeErrorIcon()
 QFont layoutFont(const QFont& base, int flags)
 {
     QFont font = base;
-    if (!(flags & ImportWindowLayout::DefaultFontSize))
+    if (!(flags & LaidOut::DefaultFontSize))
         font = LaidOutFont::font(font);
-    font.setBold(flags & ImportWindowLayout::Bold);
-    font.setItalic(flags & ImportWindowLayout::Italic);
+    font.setBold(flags & LaidOut::Bold);
+    font.setItalic(flags & LaidOut::Italic);
     return font;
 }
 
@@ -120,162 +117,30 @@ void ImportWindow::build(QMenuBar* menuBar)
     mySkipDuplicatesOptions = new QButtonGroup(this);
     myGroupCreateRadios = new QButtonGroup(this);
 
-    for (const Control& spec : ImportWindowLayout::controls()) {
-        QWidget* page = TabPanel1->widget(spec.tab - 1);
-        QWidget* widget = createControl(spec, page);
-        myControls.add(spec.name, spec.index, widget);
-        myTabGeometry->place(widget, spec.rect);
-    }
+    myControls = LaidOut::build(
+        ImportWindowLayout::controls(),
+        [this](const LaidOut::Control& row) { return TabPanel1->widget(row.page - 1); }, myUi,
+        [this](QWidget* control, const LaidOut::Control& row) { placeControl(control, row); });
 
     myErrorIcon = makeErrorIcon();
-    resolveControls();
+    myMappingPopups = std::make_unique<MappingPopups>(myUi, myErrorIcon);
+    myExistingGroups = std::make_unique<ExistingGroupList>(myUi.ExistingGroupComboBox);
 
     bindEvents();
     open();
     show();
 }
 
-QWidget* ImportWindow::createControl(const Control& spec, QWidget* page)
+void ImportWindow::placeControl(QWidget* control, const LaidOut::Control& row)
 {
-    using namespace ImportWindowLayout;
-    QWidget* widget = nullptr;
-    switch (spec.kind) {
-    case Kind::StaticText: {
-        auto* label = new QLabel(spec.text, page);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(spec.flags & MultiLine);
-        const Qt::Alignment horizontal = (spec.flags & RightAligned) ? Qt::AlignRight : Qt::AlignLeft;
-        label->setAlignment(horizontal | ((spec.flags & MultiLine) ? Qt::AlignTop : Qt::AlignVCenter));
-        widget = label;
-        break;
+    myTabGeometry->place(control, row.rect);
+    // A radio button joins its group as it is made, before the next one is ticked: until then
+    // it would untick every ungrouped radio button of its page.
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        const bool groupCreate
+            = std::ranges::find(myUi.GroupCreateRadio, radio) != myUi.GroupCreateRadio.end();
+        (groupCreate ? myGroupCreateRadios : mySkipDuplicatesOptions)->addButton(radio, row.slot.index());
     }
-    case Kind::PopupMenu: {
-        auto* popup = new QComboBox(page);
-        popup->addItems(spec.rows);
-        popup->setCurrentIndex(spec.selectedRow);
-        widget = popup;
-        break;
-    }
-    case Kind::EditField: {
-        auto* field = new QLineEdit(page);
-        field->setReadOnly(spec.flags & ReadOnly);
-        widget = field;
-        break;
-    }
-    case Kind::ComboBox: {
-        auto* combo = new QComboBox(page);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        widget = combo;
-        break;
-    }
-    case Kind::CheckBox: {
-        auto* box = new QCheckBox(spec.text, page);
-        box->setChecked(spec.flags & Checked);
-        widget = box;
-        break;
-    }
-    case Kind::RadioButton: {
-        auto* radio = new QRadioButton(spec.text, page);
-        QButtonGroup* group
-            = spec.name == QLatin1String("GroupCreateRadio") ? myGroupCreateRadios : mySkipDuplicatesOptions;
-        group->addButton(radio, spec.index);
-        radio->setChecked(spec.flags & Checked);
-        widget = radio;
-        break;
-    }
-    case Kind::BevelButton: {
-        auto* button = new FileDropButton(page);
-        button->setText(spec.text);
-        button->setFocusPolicy(Qt::NoFocus);
-        widget = button;
-        break;
-    }
-    case Kind::PushButton: {
-        auto* button = new QPushButton(spec.text, page);
-        button->setAutoDefault(false);
-        widget = button;
-        break;
-    }
-    case Kind::Separator: {
-        auto* line = new QFrame(page);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        widget = line;
-        break;
-    }
-    case Kind::Canvas: {
-        auto* icon = new QLabel(page);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setFocusPolicy(Qt::NoFocus);
-        widget = icon;
-        break;
-    }
-    }
-    widget->setObjectName(spec.name);
-    if (spec.index != ControlRegistry::NoIndex)
-        widget->setProperty("index", spec.index);
-    widget->setFont(layoutFont(font(), spec.flags));
-    if (!spec.helpTag.isEmpty())
-        widget->setToolTip(spec.helpTag);
-    widget->setEnabled(!(spec.flags & Disabled));
-    if (spec.flags & Hidden)
-        widget->hide();
-    return widget;
-}
-
-namespace {
-
-template <class T>
-void resolve(
-    const ControlRegistry& controls, T*& member, const char* name, int index = ControlRegistry::NoIndex)
-{
-    member = qobject_cast<T*>(controls.find(QString::fromLatin1(name), index));
-    Q_ASSERT_X(member, "ImportWindow", name);
-}
-
-template <class T, std::size_t N>
-void resolve(const ControlRegistry& controls, std::array<T*, N>& members, const char* name)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        resolve(controls, members[i], name, int(i));
-}
-
-} // namespace
-
-void ImportWindow::resolveControls()
-{
-    Controls& ui = myUi;
-    const ControlRegistry& c = myControls;
-    resolve(c, ui.BevelButton1, "BevelButton1");
-    resolve(c, ui.BevelButton2, "BevelButton2");
-    resolve(c, ui.BevelButton3, "BevelButton3");
-    resolve(c, ui.FilePathField, "FilePathField");
-    resolve(c, ui.MailScanFolderPathField, "MailScanFolderPathField");
-    resolve(c, ui.FileLineNumber, "FileLineNumber");
-    resolve(c, ui.TextEncodingPopupMenu, "TextEncodingPopupMenu");
-    resolve(c, ui.SeparatorPopupMenu, "SeparatorPopupMenu");
-    resolve(c, ui.EnclosingPopupMenu, "EnclosingPopupMenu");
-    resolve(c, ui.WhiteSpaceCheckBox, "WhiteSpaceCheckBox");
-    resolve(c, ui.SkipHeadingsCheckBox, "SkipHeadingsCheckBox");
-    resolve(c, ui.ScanFromCheckBox, "ScanFromCheckBox");
-    resolve(c, ui.ScanToCheckBox, "ScanToCheckBox");
-    resolve(c, ui.ScanCCCheckBox, "ScanCCCheckBox");
-    resolve(c, ui.ScanOtherCheckBox, "ScanOtherCheckBox");
-    resolve(c, ui.SkipDuplicatesCheckBox, "SkipDuplicatesCheckBox");
-    resolve(c, ui.SkipDuplicatesEmailMatchOption, "SkipDuplicatesEmailMatchOption");
-    resolve(c, ui.CheckBox1, "CheckBox1");
-    resolve(c, ui.CheckBox2, "CheckBox2");
-    resolve(c, ui.GroupCreateRadio, "GroupCreateRadio");
-    resolve(c, ui.ExistingGroupComboBox, "ExistingGroupComboBox");
-    resolve(c, ui.NewGroupNameField, "NewGroupNameField");
-    resolve(c, ui.PreviewBevelButton, "PreviewBevelButton");
-    resolve(c, ui.PreviewButton2, "PreviewButton2");
-    resolve(c, ui.RunImportButton, "RunImportButton");
-
-    myMappingPopups = std::make_unique<MappingPopups>(myControls, myErrorIcon);
-    myExistingGroups = std::make_unique<ExistingGroupList>(ui.ExistingGroupComboBox);
 }
 
 void ImportWindow::bindEvents()
@@ -366,7 +231,12 @@ void ImportWindow::open()
 
 QWidget* ImportWindow::control(const QString& name, int index) const
 {
-    return myControls.find(name, index);
+    const QList<LaidOut::Control>& rows = ImportWindowLayout::controls();
+    for (qsizetype i = 0; i < rows.size() && i < myControls.size(); ++i) {
+        if (QLatin1String(rows[i].name) == name && rows[i].slot.index() == index)
+            return myControls[i];
+    }
+    return nullptr;
 }
 
 // --- Sources -------------------------------------------------------------------------------

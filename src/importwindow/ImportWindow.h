@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/QuABImporter.h"
-#include "importwindow/ControlRegistry.h"
+#include "importwindow/ImportWindowControls.h"
 #include "importwindow/PreviewWindow.h"
 
 #include <QMainWindow>
@@ -29,7 +29,7 @@ class QTabWidget;
 class QUrl;
 class TabPageGeometry;
 
-namespace ImportWindowLayout {
+namespace LaidOut {
 struct Control;
 }
 
@@ -56,12 +56,11 @@ public:
 
     /// A control by its layout name, or a control array's member by name and index;
     /// nullptr when there is none.
-    QWidget* control(const QString& name, int index = ControlRegistry::NoIndex) const;
-    template <class T> T* control(const QString& name, int index = ControlRegistry::NoIndex) const
+    QWidget* control(const QString& name, int index = -1) const;
+    template <class T> T* control(const QString& name, int index = -1) const
     {
         return qobject_cast<T*>(control(name, index));
     }
-    const ControlRegistry& controls() const { return myControls; }
 
     /// The window's engine; the database browser feeds it rows.
     QuABImporter& engine() { return myABImporter; }
@@ -111,40 +110,10 @@ protected:
 private:
     enum class SourceKind { None, TextFile, MailFolder };
 
-    /// The controls the window's code touches, resolved once from the layout table's
-    /// controls when the window is built; the names are the layout's.
-    struct Controls
-    {
-        FileDropButton* BevelButton1 = nullptr;
-        FileDropButton* BevelButton2 = nullptr;
-        QPushButton* BevelButton3 = nullptr;
-        QLineEdit* FilePathField = nullptr;
-        QLineEdit* MailScanFolderPathField = nullptr;
-        QLabel* FileLineNumber = nullptr;
-        QComboBox* TextEncodingPopupMenu = nullptr;
-        QComboBox* SeparatorPopupMenu = nullptr;
-        QComboBox* EnclosingPopupMenu = nullptr;
-        QCheckBox* WhiteSpaceCheckBox = nullptr;
-        QCheckBox* SkipHeadingsCheckBox = nullptr;
-        QCheckBox* ScanFromCheckBox = nullptr;
-        QCheckBox* ScanToCheckBox = nullptr;
-        QCheckBox* ScanCCCheckBox = nullptr;
-        QCheckBox* ScanOtherCheckBox = nullptr;
-        QCheckBox* SkipDuplicatesCheckBox = nullptr;
-        std::array<QRadioButton*, 2> SkipDuplicatesEmailMatchOption {};
-        QCheckBox* CheckBox1 = nullptr;
-        QCheckBox* CheckBox2 = nullptr;
-        std::array<QRadioButton*, 2> GroupCreateRadio {};
-        QComboBox* ExistingGroupComboBox = nullptr;
-        QLineEdit* NewGroupNameField = nullptr;
-        QPushButton* PreviewBevelButton = nullptr;
-        QPushButton* PreviewButton2 = nullptr;
-        QPushButton* RunImportButton = nullptr;
-    };
+    using Controls = ImportWindowControls;
 
     void build(QMenuBar* menuBar);
-    QWidget* createControl(const ImportWindowLayout::Control& spec, QWidget* page);
-    void resolveControls();
+    void placeControl(QWidget* control, const LaidOut::Control& row);
     void bindEvents();
     void open();
 
@@ -190,7 +159,7 @@ private:
     // Held from a close during a job until the window goes: the program may not end before.
     std::unique_ptr<QEventLoopLocker> myEndingJob;
 
-    ControlRegistry myControls;
+    QList<QWidget*> myControls; // in layout table order
     Controls myUi;
     std::unique_ptr<MappingPopups> myMappingPopups;
     std::unique_ptr<ExistingGroupList> myExistingGroups;

@@ -1,7 +1,7 @@
 #include "MappingPopups.h"
 
 #include "import/QuABImporter.h"
-#include "importwindow/ControlRegistry.h"
+#include "importwindow/ImportWindowControls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,19 +13,12 @@ namespace {
 
 using Code = ContactDetailWriter::FieldCode;
 
-constexpr int kMaxPopupListWidth = 640;
+constexpr int MaxPopupListWidth = 640;
 
-const QString kNoAtWarning
+const QString NoAtWarning
     = QStringLiteral("The field contains no '@' character. You may import the data, though.");
-const QString kEmptyTypeWarning
+const QString EmptyTypeWarning
     = QStringLiteral("An empty description might break the import. Please change.");
-
-template <class T> T* resolve(const ControlRegistry& controls, const char* name, int index)
-{
-    auto* control = qobject_cast<T*>(controls.find(QString::fromLatin1(name), index));
-    Q_ASSERT_X(control, "MappingPopups", name);
-    return control;
-}
 
 QString currentText(const QComboBox* popup)
 {
@@ -34,83 +27,66 @@ QString currentText(const QComboBox* popup)
 
 } // namespace
 
-MappingPopups::MappingPopups(const ControlRegistry& controls, const QPixmap& warningIcon)
+MappingPopups::MappingPopups(const ImportWindowControls& ui, const QPixmap& warningIcon)
     : m_warningIcon(warningIcon)
 {
-    constexpr int single = ControlRegistry::NoIndex;
-    const auto add = [&](const char* name, int index, Code code, LabelFrom from, const char* typePopup) {
-        m_popups.append({ resolve<QComboBox>(controls, name, index), code, index == single ? 0 : index, from,
-            typePopup ? resolve<QComboBox>(controls, typePopup, index) : nullptr });
+    const auto add = [this](QComboBox* popup, Code code, int slot, LabelFrom from, QComboBox* typePopup) {
+        m_popups.append({ popup, code, slot, from, typePopup });
     };
-    add("FirstNameDetail", single, Code::FirstName, LabelFrom::None, nullptr);
-    add("LastNameDetail", single, Code::LastName, LabelFrom::None, nullptr);
-    add("MiddleNameDetail", single, Code::MiddleName, LabelFrom::None, nullptr);
-    add("NicknameDetail", single, Code::Nickname, LabelFrom::None, nullptr);
-    add("TitleDetail", single, Code::Title, LabelFrom::None, nullptr);
-    add("MaidenDetail", single, Code::MaidenName, LabelFrom::None, nullptr);
-    add("CompanyDetail", single, Code::CompanyName, LabelFrom::None, nullptr);
-    add("CompanyDepartmentDetail", single, Code::Department, LabelFrom::None, nullptr);
-    add("CompanyJobTitleDetail", single, Code::JobTitle, LabelFrom::None, nullptr);
-    add("HomepageDetail", single, Code::Homepage, LabelFrom::None, nullptr);
+    add(ui.FirstNameDetail, Code::FirstName, 0, LabelFrom::None, nullptr);
+    add(ui.LastNameDetail, Code::LastName, 0, LabelFrom::None, nullptr);
+    add(ui.MiddleNameDetail, Code::MiddleName, 0, LabelFrom::None, nullptr);
+    add(ui.NicknameDetail, Code::Nickname, 0, LabelFrom::None, nullptr);
+    add(ui.TitleDetail, Code::Title, 0, LabelFrom::None, nullptr);
+    add(ui.MaidenDetail, Code::MaidenName, 0, LabelFrom::None, nullptr);
+    add(ui.CompanyDetail, Code::CompanyName, 0, LabelFrom::None, nullptr);
+    add(ui.CompanyDepartmentDetail, Code::Department, 0, LabelFrom::None, nullptr);
+    add(ui.CompanyJobTitleDetail, Code::JobTitle, 0, LabelFrom::None, nullptr);
+    add(ui.HomepageDetail, Code::Homepage, 0, LabelFrom::None, nullptr);
     for (int i = 0; i < 4; ++i)
-        add("PhoneDetail", i, Code::PhoneNumbers, LabelFrom::PhoneType, "PhoneDetailType");
+        add(ui.PhoneDetail[i], Code::PhoneNumbers, i, LabelFrom::PhoneType, ui.PhoneDetailType[i]);
     for (int i = 0; i < 2; ++i)
-        add("EmailDetail", i, Code::EmailAddresses, LabelFrom::FieldType, "EmailDetailType");
+        add(ui.EmailDetail[i], Code::EmailAddresses, i, LabelFrom::FieldType, ui.EmailDetailType[i]);
     // One type pop-up serves the three chat columns.
-    const struct
-    {
-        const char* name;
-        Code code;
-    } chats[] = { { "ChatDetail", Code::JabberScreenNames }, { "ICQDetail", Code::ICQNumbers },
-        { "AIMDetail", Code::AIMScreenNames } };
-    for (const auto& chat : chats) {
+    for (const auto& [chats, code] :
+        { std::pair { &ImportWindowControls::ChatDetail, Code::JabberScreenNames },
+            std::pair { &ImportWindowControls::ICQDetail, Code::ICQNumbers },
+            std::pair { &ImportWindowControls::AIMDetail, Code::AIMScreenNames } }) {
         for (int i = 0; i < 2; ++i)
-            add(chat.name, i, chat.code, LabelFrom::FieldType, "ChatDetailType");
+            add((ui.*chats)[i], code, i, LabelFrom::FieldType, ui.ChatDetailType[i]);
     }
     for (int block = 0; block < 4; ++block) {
-        add("AddressStreetDetail", block, Code::StreetAddress, LabelFrom::FieldType, "AddressDetailType");
-        add("AddressZIPDetail", block, Code::Zip, LabelFrom::FieldType, "AddressDetailType");
-        add("AddressCityDetail", block, Code::City, LabelFrom::FieldType, "AddressDetailType");
-        add("AddressCountryDetail", block, Code::Country, LabelFrom::FieldType, "AddressDetailType");
-        add("AddressStateDetail", block, Code::State, LabelFrom::FieldType, "AddressDetailType");
+        QComboBox* type = ui.AddressDetailType[block];
+        add(ui.AddressStreetDetail[block], Code::StreetAddress, block, LabelFrom::FieldType, type);
+        add(ui.AddressZIPDetail[block], Code::Zip, block, LabelFrom::FieldType, type);
+        add(ui.AddressCityDetail[block], Code::City, block, LabelFrom::FieldType, type);
+        add(ui.AddressCountryDetail[block], Code::Country, block, LabelFrom::FieldType, type);
+        add(ui.AddressStateDetail[block], Code::State, block, LabelFrom::FieldType, type);
     }
-    add("NoticesDetail", single, Code::Note, LabelFrom::None, nullptr);
+    add(ui.NoticesDetail, Code::Note, 0, LabelFrom::None, nullptr);
 
-    for (const char* types :
-        { "PhoneDetailType", "EmailDetailType", "ChatDetailType", "AddressDetailType" }) {
-        for (QWidget* type : controls.members(QString::fromLatin1(types)))
-            m_typePopups.append(qobject_cast<QComboBox*>(type));
-    }
+    m_typePopups << QList<QComboBox*>(ui.PhoneDetailType.begin(), ui.PhoneDetailType.end())
+                 << QList<QComboBox*>(ui.EmailDetailType.begin(), ui.EmailDetailType.end())
+                 << QList<QComboBox*>(ui.ChatDetailType.begin(), ui.ChatDetailType.end())
+                 << QList<QComboBox*>(ui.AddressDetailType.begin(), ui.AddressDetailType.end());
 
-    const struct
-    {
-        const char* icon;
-        int count;
-        QList<const char*> details;
-        const char* typePopup;
-    } warnings[] = {
-        { "PhoneTypeErrorIcon", 4, { "PhoneDetail" }, "PhoneDetailType" },
-        { "EmailTypeErrorIcon", 2, { "EmailDetail" }, "EmailDetailType" },
-        // One type pop-up serves the three chat columns, but only the first one is checked.
-        { "ChatTypeErrorIcon", 2, { "ChatDetail" }, "ChatDetailType" },
-        { "AddressTypeErrorIcon", 4,
-            { "AddressCityDetail", "AddressCountryDetail", "AddressStateDetail", "AddressStreetDetail",
-                "AddressZIPDetail" },
-            "AddressDetailType" },
-    };
-    for (const auto& w : warnings) {
-        for (int i = 0; i < w.count; ++i) {
-            TypeWarning warning { resolve<QLabel>(controls, w.icon, i), {},
-                resolve<QComboBox>(controls, w.typePopup, i) };
-            for (const char* detail : w.details)
-                warning.details.append(resolve<QComboBox>(controls, detail, i));
-            m_typeWarnings.append(warning);
-        }
+    for (int i = 0; i < 4; ++i)
+        m_typeWarnings.append({ ui.PhoneTypeErrorIcon[i], { ui.PhoneDetail[i] }, ui.PhoneDetailType[i] });
+    for (int i = 0; i < 2; ++i)
+        m_typeWarnings.append({ ui.EmailTypeErrorIcon[i], { ui.EmailDetail[i] }, ui.EmailDetailType[i] });
+    // One type pop-up serves the three chat columns, but only the first one is checked.
+    for (int i = 0; i < 2; ++i)
+        m_typeWarnings.append({ ui.ChatTypeErrorIcon[i], { ui.ChatDetail[i] }, ui.ChatDetailType[i] });
+    for (int i = 0; i < 4; ++i) {
+        m_typeWarnings.append({ ui.AddressTypeErrorIcon[i],
+            { ui.AddressCityDetail[i], ui.AddressCountryDetail[i], ui.AddressStateDetail[i],
+                ui.AddressStreetDetail[i], ui.AddressZIPDetail[i] },
+            ui.AddressDetailType[i] });
     }
 
     for (int row = 0; row < 2; ++row) {
-        m_emailPopups.append(resolve<QComboBox>(controls, "EmailDetail", row));
-        m_emailIcons.append(resolve<QLabel>(controls, "EmailErrorIcom", row));
+        m_emailPopups.append(ui.EmailDetail[row]);
+        m_emailIcons.append(ui.EmailErrorIcom[row]);
     }
 }
 
@@ -135,7 +111,7 @@ void MappingPopups::refill(const QStringList& lines, bool keepColumns, int listW
         for (int column = 0; column < lines.size(); ++column)
             popup->addItem(lines.at(column), column);
         popup->setCurrentIndex(chosen >= 0 && chosen < lines.size() ? chosen + 1 : 0);
-        popup->view()->setMinimumWidth(std::min(listWidth, kMaxPopupListWidth));
+        popup->view()->setMinimumWidth(std::min(listWidth, MaxPopupListWidth));
     }
 }
 
@@ -159,7 +135,7 @@ void MappingPopups::updateTypeWarnings() const
         const bool mapped = std::any_of(w.details.cbegin(), w.details.cend(),
             [](const QComboBox* detail) { return !currentText(detail).isEmpty(); });
         if (mapped && currentText(w.typePopup).isEmpty())
-            showWarning(w.icon, kEmptyTypeWarning);
+            showWarning(w.icon, EmptyTypeWarning);
         else
             w.icon->hide();
     }
@@ -170,7 +146,7 @@ void MappingPopups::updateEmailWarning(int row) const
     const QString text = currentText(m_emailPopups.at(row));
     QLabel* icon = m_emailIcons.at(row);
     if (!text.isEmpty() && !text.contains(QLatin1Char('@'))) {
-        showWarning(icon, kNoAtWarning);
+        showWarning(icon, NoAtWarning);
     } else {
         icon->hide();
         icon->setToolTip(QString());

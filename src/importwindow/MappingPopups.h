@@ -7,15 +7,15 @@
 #include <QString>
 #include <QStringList>
 
-class ControlRegistry;
 class QComboBox;
 class QLabel;
 class QuABImporter;
+struct ImportWindowControls;
 
 /// The import window's field mapping: one pop-up per address book field and slot that names
 /// the source column, the type pop-ups that give phones, e-mails, chats and addresses their
-/// labels, and the warning icons beside them. It resolves its controls once from the
-/// window's registry; the window wires their events.
+/// labels, and the warning icons beside them. It takes its controls from the window's bound
+/// controls; the window wires their events.
 class MappingPopups
 {
 public:
@@ -33,7 +33,7 @@ public:
     };
 
     /// \a warningIcon is the picture a warning icon shows.
-    MappingPopups(const ControlRegistry& controls, const QPixmap& warningIcon);
+    MappingPopups(const ImportWindowControls& ui, const QPixmap& warningIcon);
 
     const QList<Popup>& popups() const { return m_popups; }
     /// Every type pop-up: its choice is part of the mapping.

@@ -21,16 +21,13 @@
 class ImportWindowImportTest : public ImportWindowFixture
 {
 protected:
-    void map(const char* name, int column, int index = ControlRegistry::NoIndex)
+    void map(const char* name, int column, int index = -1)
     {
         auto* popup = window->control<QComboBox>(name, index);
         popup->setCurrentIndex(popup->findData(column));
         ASSERT_EQ(ImportWindow::ExtractFieldID(popup), column) << name;
     }
-    void click(const char* name, int index = ControlRegistry::NoIndex)
-    {
-        window->control<QAbstractButton>(name, index)->click();
-    }
+    void click(const char* name, int index = -1) { window->control<QAbstractButton>(name, index)->click(); }
 
     /// The store as a later run of the program would find it on disk.
     std::unique_ptr<AddressBook> reopenedStore() { return std::make_unique<AddressBook>(book->folderPath()); }

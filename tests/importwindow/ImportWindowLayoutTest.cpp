@@ -1,6 +1,5 @@
 #include "ImportWindowFixture.h"
 
-#include "importwindow/ControlRegistry.h"
 #include "importwindow/ImportWindowLayout.h"
 
 #include <QAbstractButton>
@@ -15,14 +14,15 @@
 #include <QSet>
 #include <QTabWidget>
 
-using ImportWindowLayout::Control;
-using ImportWindowLayout::Kind;
+using LaidOut::Control;
+using LaidOut::Kind;
 
 namespace {
 
 QString describe(const Control& c)
 {
-    return c.index == ControlRegistry::NoIndex ? c.name : QStringLiteral("%1(%2)").arg(c.name).arg(c.index);
+    const QString name = QLatin1String(c.name);
+    return c.slot.index() < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(c.slot.index());
 }
 
 } // namespace
@@ -31,17 +31,18 @@ using ImportWindowLayoutTest = ImportWindowFixture;
 
 TEST_F(ImportWindowLayoutTest, CreatesEveryControlOnceInCreationOrder)
 {
-    const QList<Control>& controls = ImportWindowLayout::controls();
+    const QList<int>& creation = ImportWindowLayout::creationNumbers();
     // 141 in all: the tab panel and the engine are the two not in the table.
-    ASSERT_EQ(controls.size() + 2, 141);
+    ASSERT_EQ(ImportWindowLayout::controls().size(), creation.size());
+    ASSERT_EQ(creation.size() + 2, 141);
     QSet<int> numbers { 1, ImportWindowLayout::engineCreationNo };
-    for (const Control& c : controls) {
-        EXPECT_FALSE(numbers.contains(c.no)) << c.no;
-        numbers.insert(c.no);
+    for (const int no : creation) {
+        EXPECT_FALSE(numbers.contains(no)) << no;
+        numbers.insert(no);
     }
     EXPECT_EQ(numbers.size(), 141);
     EXPECT_EQ(*std::max_element(numbers.cbegin(), numbers.cend()), 141);
-    EXPECT_EQ(window->controls().all().size(), controls.size());
+    EXPECT_TRUE(std::is_sorted(creation.cbegin(), creation.cend()));
 }
 
 TEST_F(ImportWindowLayoutTest, PlacesEveryControlAtItsWindowRectangleOnItsTab)
@@ -57,10 +58,10 @@ TEST_F(ImportWindowLayoutTest, PlacesEveryControlAtItsWindowRectangleOnItsTab)
         tabs->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         for (const Control& c : ImportWindowLayout::controls()) {
-            if (c.tab != tab + 1)
+            if (c.page != tab + 1)
                 continue;
             SCOPED_TRACE(describe(c).toStdString());
-            QWidget* w = window->control(c.name, c.index);
+            QWidget* w = window->control(QLatin1String(c.name), c.slot.index());
             ASSERT_TRUE(w);
             EXPECT_EQ(w->parentWidget(), tabs->widget(tab));
             EXPECT_EQ(QRect(w->mapTo(content, QPoint(0, 0)), w->size()), c.rect);
@@ -73,11 +74,13 @@ TEST_F(ImportWindowLayoutTest, PlacesEveryControlAtItsWindowRectangleOnItsTab)
 TEST_F(ImportWindowLayoutTest, NoTwoShownControlsOfATabOverlap)
 {
     const QList<Control>& controls = ImportWindowLayout::controls();
-    for (const Control& a : controls) {
-        for (const Control& b : controls) {
-            if (a.no >= b.no || a.tab != b.tab)
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const Control& a = controls[i];
+            const Control& b = controls[j];
+            if (a.page != b.page)
                 continue;
-            if ((a.flags | b.flags) & ImportWindowLayout::Hidden)
+            if ((a.flags | b.flags) & LaidOut::Hidden)
                 continue;
             EXPECT_FALSE(a.rect.intersects(b.rect))
                 << describe(a).toStdString() << " and " << describe(b).toStdString();
@@ -89,54 +92,52 @@ TEST_F(ImportWindowLayoutTest, BuildsEachControlFromItsTableRow)
 {
     for (const Control& c : ImportWindowLayout::controls()) {
         SCOPED_TRACE(describe(c).toStdString());
-        QWidget* w = window->control(c.name, c.index);
+        QWidget* w = window->control(QLatin1String(c.name), c.slot.index());
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->objectName(), c.name);
-        EXPECT_EQ(w->toolTip(), c.helpTag);
+        EXPECT_EQ(w->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(w->toolTip(), c.toolTip);
         // The duplicate options are enabled by the layout, then follow their unticked box.
-        const bool followsItsBox = c.name == QLatin1String("SkipDuplicatesEmailMatchOption");
-        EXPECT_EQ(w->isEnabled(), !(c.flags & ImportWindowLayout::Disabled) && !followsItsBox);
-        EXPECT_EQ(w->isHidden(), bool(c.flags & ImportWindowLayout::Hidden));
-        EXPECT_EQ(w->font().bold(), bool(c.flags & ImportWindowLayout::Bold));
-        EXPECT_EQ(w->font().italic(), bool(c.flags & ImportWindowLayout::Italic));
+        const bool followsItsBox = QLatin1String(c.name) == QLatin1String("SkipDuplicatesEmailMatchOption");
+        EXPECT_EQ(w->isEnabled(), !(c.flags & LaidOut::Disabled) && !followsItsBox);
+        EXPECT_EQ(w->isHidden(), bool(c.flags & LaidOut::Hidden));
+        EXPECT_EQ(w->font().bold(), bool(c.flags & LaidOut::Bold));
+        EXPECT_EQ(w->font().italic(), bool(c.flags & LaidOut::Italic));
         switch (c.kind) {
-        case Kind::StaticText: {
+        case Kind::Label: {
             auto* label = qobject_cast<QLabel*>(w);
             ASSERT_TRUE(label);
             EXPECT_EQ(label->text(), c.text);
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_EQ(
-                bool(label->alignment() & Qt::AlignRight), bool(c.flags & ImportWindowLayout::RightAligned));
+            EXPECT_EQ(bool(label->alignment() & Qt::AlignRight), bool(c.flags & LaidOut::RightAligned));
             break;
         }
         case Kind::CheckBox:
         case Kind::RadioButton:
-        case Kind::BevelButton:
         case Kind::PushButton: {
             auto* button = qobject_cast<QAbstractButton*>(w);
             ASSERT_TRUE(button);
             EXPECT_EQ(button->text(), c.text);
-            EXPECT_EQ(button->isChecked(), bool(c.flags & ImportWindowLayout::Checked));
+            EXPECT_EQ(button->isChecked(), bool(c.flags & LaidOut::Checked));
             break;
         }
         case Kind::PopupMenu: {
             auto* popup = qobject_cast<QComboBox*>(w);
             ASSERT_TRUE(popup);
             EXPECT_FALSE(popup->isEditable());
-            if (c.name == QLatin1String("TextEncodingPopupMenu"))
+            if (QLatin1String(c.name) == QLatin1String("TextEncodingPopupMenu"))
                 break; // filled when the window opens
             QStringList rows;
             for (int i = 0; i < popup->count(); ++i)
                 rows << popup->itemText(i);
             EXPECT_EQ(rows, c.rows);
-            EXPECT_EQ(popup->currentIndex(), c.selectedRow);
+            EXPECT_EQ(popup->currentIndex(), c.rows.isEmpty() ? -1 : c.selectedRow);
             break;
         }
-        case Kind::EditField: {
+        case Kind::TextField: {
             auto* field = qobject_cast<QLineEdit*>(w);
             ASSERT_TRUE(field);
             EXPECT_TRUE(field->text().isEmpty());
-            EXPECT_EQ(field->isReadOnly(), bool(c.flags & ImportWindowLayout::ReadOnly));
+            EXPECT_EQ(field->isReadOnly(), bool(c.flags & LaidOut::ReadOnly));
             break;
         }
         case Kind::ComboBox: {
@@ -146,8 +147,7 @@ TEST_F(ImportWindowLayoutTest, BuildsEachControlFromItsTableRow)
             EXPECT_EQ(combo->completer(), nullptr);
             break;
         }
-        case Kind::Separator:
-        case Kind::Canvas:
+        default:
             break;
         }
     }

@@ -9,12 +9,9 @@
 class ImportWindowMappingTest : public ImportWindowFixture
 {
 protected:
-    QComboBox* popup(const char* name, int index = ControlRegistry::NoIndex)
-    {
-        return window->control<QComboBox>(name, index);
-    }
+    QComboBox* popup(const char* name, int index = -1) { return window->control<QComboBox>(name, index); }
     /// Chooses the row of the column as the user would.
-    void map(const char* name, int column, int index = ControlRegistry::NoIndex)
+    void map(const char* name, int column, int index = -1)
     {
         popup(name, index)->setCurrentIndex(popup(name, index)->findData(column));
     }
