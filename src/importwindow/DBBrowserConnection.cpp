@@ -1,94 +1,18 @@
 #include "DBBrowserConnection.h"
 
+#include "DBPasswordLogins.h"
 #include "MySqlIdentifier.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>
 
-#include <errmsg.h>
 #include <mysql.h>
-#include <mysql/plugin_auth.h>
-
-#include <cstdarg>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-const char kClearTextPlugin[] = "mysql_clear_password";
-const char kClearTextRefusal[] = "The server asked for the password in clear text over a connection "
-                                 "that is not encrypted. The password was not sent.";
-
-// The client library's own clear-text login sends the password to any server that asks for
-// it, encrypted link or not; this one sends it only over an encrypted link.
-int sendPasswordIfEncrypted(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql)
-{
-    if (!mysql_get_ssl_cipher(mysql)) {
-        mysql->net.last_errno = CR_AUTH_PLUGIN_CANNOT_LOAD;
-        qstrncpy(mysql->net.last_error, kClearTextRefusal, sizeof mysql->net.last_error);
-        qstrncpy(mysql->net.sqlstate, "HY000", sizeof mysql->net.sqlstate);
-        return CR_ERROR;
-    }
-    const char* password = mysql->passwd ? mysql->passwd : "";
-    // With its terminating zero, as the server expects.
-    return vio->write_packet(vio, reinterpret_cast<const unsigned char*>(password), std::strlen(password) + 1)
-        ? CR_ERROR
-        : CR_OK;
-}
-
-// An authentication plugin of the client library. Debian's <mysql/client_plugin.h> includes a
-// header the package lacks, so the layout is written out here as that header declares it.
-struct AuthenticationPlugin
-{
-    int type;
-    unsigned int interface_version;
-    const char* name;
-    const char* author;
-    const char* desc;
-    unsigned int version[3];
-    const char* license;
-    void* mysql_api;
-    int (*init)(char*, size_t, int, va_list);
-    int (*deinit)();
-    int (*options)(const char* option, const void*);
-    int (*authenticate_user)(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql);
-};
-constexpr int kAuthenticationPluginType = 2;
-constexpr unsigned int kAuthenticationInterfaceVersion = 0x0100;
-
-AuthenticationPlugin g_clearTextIfEncrypted = {
-    kAuthenticationPluginType,
-    kAuthenticationInterfaceVersion,
-    kClearTextPlugin,
-    "Contaflux",
-    "The password in clear text, over an encrypted connection only",
-    { 1, 0, 0 },
-    "LGPL",
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    sendPasswordIfEncrypted,
-};
-
-/// Puts our clear-text login in the library's place, once for the process. False when the
-/// library's own was loaded first; then the clear-text login must be refused altogether.
-bool guardClearText(MYSQL* mysql)
-{
-    static const bool guarded = [mysql] {
-        auto* plugin = reinterpret_cast<st_mysql_client_plugin*>(&g_clearTextIfEncrypted);
-        mysql_client_register_plugin(mysql, plugin);
-        return mysql_client_find_plugin(mysql, kClearTextPlugin, kAuthenticationPluginType) == plugin;
-    }();
-    return guarded;
-}
-
-// Every login the library knows but the clear-text one.
-const char kLoginsWithoutClearText[] = "mysql_native_password,mysql_old_password,client_ed25519,"
-                                       "caching_sha2_password,sha256_password,dialog,auth_gssapi_client";
 
 /// Text as the server sent it. QString::fromUtf8 drops a leading byte-order mark, which
 /// would make the table "\uFEFFplain" the table "plain".
@@ -216,8 +140,8 @@ QString DBBrowserConnection::open(const DBConnectionSettings& settings)
         && mysql_optionsv(m_mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no) == 0
         // Lets a link dropped to stop a read be made again (mariadb_reconnect).
         && mysql_optionsv(m_mysql, MYSQL_OPT_RECONNECT, &yes) == 0;
-    if (set && !guardClearText(m_mysql))
-        set = mysql_optionsv(m_mysql, MARIADB_OPT_RESTRICTED_AUTH, kLoginsWithoutClearText) == 0;
+    if (set && !DBPasswordLogins::install(m_mysql))
+        set = mysql_optionsv(m_mysql, MARIADB_OPT_RESTRICTED_AUTH, DBPasswordLogins::kOthers) == 0;
     if (!set) {
         close();
         return QStringLiteral("The connection could not be made safe.");

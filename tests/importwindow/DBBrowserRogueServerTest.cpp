@@ -28,11 +28,11 @@ namespace {
 class RogueServer
 {
 public:
-    enum class Login { Accept, AskForClearText };
-
-    explicit RogueServer(QByteArray fileName, Login login = Login::Accept)
+    /// Without a switch, any login is accepted; with one, the server answers the client's
+    /// first answer with it (0xfe, the login's name and its data) and records the reply.
+    explicit RogueServer(QByteArray fileName, QByteArray loginSwitch = {})
         : m_fileName(std::move(fileName))
-        , m_login(login)
+        , m_loginSwitch(std::move(loginSwitch))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
@@ -63,8 +63,8 @@ public:
     int fileRequests() const { return m_requests; }
     /// The capability flags of the client's login answer.
     quint32 clientCapabilities() const { return m_capabilities; }
-    /// Everything the client sent in answer to the switch to clear text.
-    QByteArray clearTextAnswer() const { return m_clearTextAnswer; }
+    /// Everything the client sent in answer to the login switch.
+    QByteArray switchAnswer() const { return m_switchAnswer; }
 
 private:
     static QByteArray packet(quint8 sequence, const QByteArray& payload)
@@ -131,10 +131,10 @@ private:
         if (readPacket(client, sequence, payload) && payload.size() >= 4) {
             m_capabilities = quint8(payload[0]) | quint8(payload[1]) << 8 | quint8(payload[2]) << 16
                 | quint32(quint8(payload[3])) << 24;
-            if (m_login == Login::AskForClearText) {
-                send(client, packet(quint8(sequence + 1), '\xfe' + QByteArray("mysql_clear_password", 21)));
+            if (!m_loginSwitch.isEmpty()) {
+                send(client, packet(quint8(sequence + 1), m_loginSwitch));
                 while (readPacket(client, sequence, payload))
-                    m_clearTextAnswer += payload;
+                    m_switchAnswer += payload;
                 ::close(client);
                 return;
             }
@@ -162,14 +162,14 @@ private:
     }
 
     QByteArray m_fileName;
-    Login m_login;
+    QByteArray m_loginSwitch;
     int m_listener = -1;
     int m_port = 0;
     std::thread m_thread;
     QByteArray m_received;
     int m_requests = 0;
     quint32 m_capabilities = 0;
-    QByteArray m_clearTextAnswer;
+    QByteArray m_switchAnswer;
 };
 
 } // namespace
@@ -208,21 +208,37 @@ TEST(DBBrowserConnection, GivesARogueServerNoLocalFile)
 TEST(DBBrowserConnection, SendsNoPasswordInClearTextOverAPlainLink)
 {
     const QString password = QStringLiteral("pw-Clear#7");
-    RogueServer server({}, RogueServer::Login::AskForClearText);
-    ASSERT_NE(server.port(), 0);
-    QString error;
+    const struct
     {
-        DBBrowserConnection connection;
-        DBConnectionSettings settings;
-        settings.host = QStringLiteral("127.0.0.1");
-        settings.port = server.port();
-        settings.userName = QStringLiteral("anyone");
-        settings.password = password;
-        error = connection.open(settings);
+        const char* login;
+        QByteArray loginSwitch;
+    } cases[] = {
+        { "clear text", QByteArray("\xfemysql_clear_password", 22) },
+        // PAM's dialog: one question, for the password, and the last one.
+        { "dialog",
+            QByteArray("\xfe"
+                       "dialog\0"
+                       "\x05Password: ",
+                19) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        RogueServer server({}, c.loginSwitch);
+        ASSERT_NE(server.port(), 0);
+        QString error;
+        {
+            DBBrowserConnection connection;
+            DBConnectionSettings settings;
+            settings.host = QStringLiteral("127.0.0.1");
+            settings.port = server.port();
+            settings.userName = QStringLiteral("anyone");
+            settings.password = password;
+            error = connection.open(settings);
+        }
+        server.join();
+        EXPECT_NE(server.clientCapabilities(), 0u); // the client did answer the greeting
+        EXPECT_FALSE(server.switchAnswer().contains(password.toUtf8()))
+            << server.switchAnswer().toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("clear text"))) << error.toStdString();
     }
-    server.join();
-    EXPECT_NE(server.clientCapabilities(), 0u); // the client did answer the greeting
-    EXPECT_FALSE(server.clearTextAnswer().contains(password.toUtf8()))
-        << server.clearTextAnswer().toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("clear text"))) << error.toStdString();
 }
