@@ -10,7 +10,8 @@
 ///
 /// Inside a field a double quote is doubled and every line end (CR LF, a lone CR or a lone
 /// LF) becomes CR LF, so that any CSV reader gets each value back whole. Rows are framed and
-/// encoded in one pass by ExportTextEncoder::appendRowField.
+/// encoded in one pass: ExportRowFormatter writes each field with
+/// ExportTextEncoder::writeRowField.
 namespace TextExportFormat {
 
 inline constexpr QStringView LineEnd = u"\r\n";

@@ -1,5 +1,4 @@
-#include "RecordingUiServices.h"
-#include "TempXdgDirs.h"
+#include "RunningProgram.h"
 #include "WorkerHold.h"
 #include "addressbook/AddressBook.h"
 #include "app/App.h"
@@ -45,42 +44,15 @@ QList<ImportWindow*> openImportWindows()
     return windows;
 }
 
-void closeAllAndSettle()
-{
-    QApplication::closeAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-class Shell : public ::testing::Test
+class Shell : public RunningProgram
 {
 protected:
-    void SetUp() override
-    {
-        book = std::make_unique<AddressBook>(xdg.dataHome() + "/contaflux/addressbook");
-        AddressBook::setShared(book.get());
-        app = std::make_unique<App>();
-        app->startUp();
-        QCoreApplication::processEvents(); // the open event
-    }
-    void TearDown() override
-    {
-        closeAllAndSettle();
-        app.reset();
-        AddressBook::setShared(nullptr);
-    }
-
     static void pressCtrlW(QWidget* window)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
         QApplication::sendEvent(window, &press);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    TempXdgDirs xdg;
-    RecordingUiServices ui;
-    std::unique_ptr<AddressBook> book;
-    std::unique_ptr<App> app;
 };
 
 } // namespace

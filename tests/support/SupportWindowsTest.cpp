@@ -1,7 +1,6 @@
 #include "RecordingLogSink.h"
-#include "RecordingUiServices.h"
+#include "RunningProgram.h"
 #include "SettleEvents.h"
-#include "TempXdgDirs.h"
 #include "addressbook/AddressBook.h"
 #include "app/App.h"
 #include "app/BuildVersion.h"
@@ -28,25 +27,9 @@
 namespace {
 
 // The running program: its menu commands open the support windows.
-class SupportCommands : public ::testing::Test
+class SupportCommands : public RunningProgram
 {
 protected:
-    void SetUp() override
-    {
-        book = std::make_unique<AddressBook>(xdg.dataHome() + "/contaflux/addressbook");
-        AddressBook::setShared(book.get());
-        app = std::make_unique<App>();
-        app->startUp();
-        settleEvents(); // the open event
-    }
-    void TearDown() override
-    {
-        QApplication::closeAllWindows();
-        settleEvents();
-        app.reset();
-        AddressBook::setShared(nullptr);
-    }
-
     static void trigger(const char* item)
     {
         MenuBar1::instance().item(QLatin1String(item))->trigger();
@@ -64,11 +47,7 @@ protected:
         return found;
     }
 
-    TempXdgDirs xdg;
-    RecordingUiServices ui;
     RecordingLogSink log;
-    std::unique_ptr<AddressBook> book;
-    std::unique_ptr<App> app;
 };
 
 template <class W> void expectOneSharedInstancePerOpening(const char* item)
