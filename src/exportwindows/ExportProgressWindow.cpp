@@ -1,19 +1,35 @@
 #include "ExportProgressWindow.h"
 
+#include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
-#include "import/PlainLabel.h"
 
 #include <QCloseEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
-constexpr QSize windowSize { 451, 118 };
-constexpr QRect buttonRect { 356, 79, 69, 20 };
+constexpr QSize WindowSize { 451, 118 };
+constexpr QRect ButtonRect { 356, 79, 69, 20 };
+
+using namespace LaidOut;
+using Ui = ExportProgressWindow::Controls;
+
+const QList<Control>& controlTable()
+{
+    static const QList<Control> controls {
+        { Kind::Label, "MessageText", { 20, 14, 223, 20 }, QStringLiteral("Exporting Data..."), 0,
+            &Ui::MessageText },
+        { Kind::ProgressBar, "MainProgressBar", { 33, 46, 392, 22 }, {}, 0, &Ui::MainProgressBar },
+        // The window's cancel button: Escape presses it.
+        { Kind::PushButton, "PushButton1", ButtonRect, QStringLiteral("Cancel"), CancelButton,
+            &Ui::PushButton1 },
+        { Kind::Label, "SuccessCountField", { 300, 14, 125, 20 }, QStringLiteral("0"), RightAligned | Hidden,
+            &Ui::SuccessCountField },
+    };
+    return controls;
+}
 
 } // namespace
 
@@ -23,64 +39,45 @@ ExportProgressWindow::ExportProgressWindow(QWidget* parent)
     setObjectName(QStringLiteral("ExportProgressWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Untitled"));
-    resize(windowSize);
+    resize(WindowSize);
     LaidOutFont::apply(this);
 
-    MessageText = PlainLabel::create(
-        this, "MessageText", QStringLiteral("Exporting Data..."), QRect(20, 14, 223, 20), Qt::AlignLeft);
-    MainProgressBar = new QProgressBar(this);
-    MainProgressBar->setObjectName(QStringLiteral("MainProgressBar"));
-    MainProgressBar->setGeometry(33, 46, 392, 22);
-    MainProgressBar->setTextVisible(false);
-    MainProgressBar->setRange(0, 100);
-    MainProgressBar->setValue(0);
-    PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(buttonRect);
-    PushButton1->setAutoDefault(false);
-    PushButton1->setDefault(false);
-    SuccessCountField = PlainLabel::create(
-        this, "SuccessCountField", QStringLiteral("0"), QRect(300, 14, 125, 20), Qt::AlignRight);
-    SuccessCountField->hide();
-
-    connect(PushButton1, &QPushButton::clicked, this, &ExportProgressWindow::PushButton1_Action);
-    // The window's cancel button: Escape presses it.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, PushButton1, &QPushButton::click);
+    LaidOut::build(controlTable(), this, myUi);
+    connect(myUi.PushButton1, &QPushButton::clicked, this, &ExportProgressWindow::PushButton1_Action);
 }
 
 void ExportProgressWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The button keeps its distance to the right and bottom edges.
-    PushButton1->move(
-        buttonRect.x() + width() - windowSize.width(), buttonRect.y() + height() - windowSize.height());
+    myUi.PushButton1->move(
+        ButtonRect.x() + width() - WindowSize.width(), ButtonRect.y() + height() - WindowSize.height());
 }
 
 void ExportProgressWindow::SetMaximum(int maximum)
 {
     // A maximum of 0 would make the bar busy-indicate; an empty export shows an empty bar.
-    MainProgressBar->setMaximum(qMax(1, maximum));
+    myUi.MainProgressBar->setMaximum(qMax(1, maximum));
 }
 
 void ExportProgressWindow::SetValue(int value)
 {
-    MainProgressBar->setValue(qBound(0, value, MainProgressBar->maximum()));
+    myUi.MainProgressBar->setValue(qBound(0, value, myUi.MainProgressBar->maximum()));
 }
 
 void ExportProgressWindow::SetSucessCount(int count)
 {
-    SuccessCountField->setText(QString::number(count));
+    myUi.SuccessCountField->setText(QString::number(count));
 }
 
 void ExportProgressWindow::SetText(const QString& text)
 {
-    MessageText->setText(text);
+    myUi.MessageText->setText(text);
 }
 
 void ExportProgressWindow::closeAtEnd()
 {
-    m_closingAtEnd = true;
+    myClosingAtEnd = true;
     close();
 }
 
@@ -88,7 +85,7 @@ void ExportProgressWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window while the export runs stops the export, as Cancel does: an export
     // that went on unseen could not be stopped any more.
-    if (!m_closingAtEnd)
+    if (!myClosingAtEnd)
         PushButton1_Action();
     QWidget::closeEvent(event);
 }

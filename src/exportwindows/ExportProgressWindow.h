@@ -26,6 +26,15 @@ public:
     /// Closes the window at the export's end; unlike the user's close, this is no Cancel.
     void closeAtEnd();
 
+    /// The controls the window's code touches, bound from its layout table.
+    struct Controls
+    {
+        QLabel* MessageText = nullptr;
+        QProgressBar* MainProgressBar = nullptr;
+        QPushButton* PushButton1 = nullptr;
+        QLabel* SuccessCountField = nullptr;
+    };
+
 signals:
     /// Cancel was pressed or the window was closed by the user; emitted each time.
     void canceled();
@@ -37,11 +46,8 @@ protected:
 private:
     void PushButton1_Action();
 
-    QLabel* MessageText;
-    QProgressBar* MainProgressBar;
-    QPushButton* PushButton1;
-    QLabel* SuccessCountField;
+    Controls myUi;
 
     bool myIsCanceled = false;
-    bool m_closingAtEnd = false;
+    bool myClosingAtEnd = false;
 };

@@ -36,10 +36,10 @@ MacPADVersionCheckSocket::~MacPADVersionCheckSocket()
 void MacPADVersionCheckSocket::CheckVersion(const QString& url, const QString& currentVersion)
 {
     Close();
-    pCurrentVersion = currentVersion.toLower();
-    pNewVersion.clear();
-    pReleaseNotes.clear();
-    pErrorMessage.clear();
+    m_currentVersion = currentVersion.toLower();
+    m_newVersion.clear();
+    m_releaseNotes.clear();
+    m_errorMessage.clear();
     if (url.isEmpty()) {
         returnError(1, QStringLiteral("URL was not given"));
         return;
@@ -71,20 +71,20 @@ void MacPADVersionCheckSocket::CheckVersion(const QString& url, const QString& c
 
 QString MacPADVersionCheckSocket::DownloadURL(int index) const
 {
-    if (index < 0 || index >= pDownloadURLs.size())
+    if (index < 0 || index >= m_downloadURLs.size())
         return QString();
-    return pDownloadURLs[index];
+    return m_downloadURLs[index];
 }
 
 void MacPADVersionCheckSocket::readBody()
 {
     if (!m_reply)
         return;
-    m_body += m_reply->read(kMaximumBodySize + 1 - m_body.size());
-    if (m_body.size() <= kMaximumBodySize)
+    m_body += m_reply->read(MaximumBodySize + 1 - m_body.size());
+    if (m_body.size() <= MaximumBodySize)
         return;
     // A version file is a few kilobytes; whatever a server sends beyond the cap is not read.
-    m_body.truncate(kMaximumBodySize);
+    m_body.truncate(MaximumBodySize);
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray content = m_body;
     Close();
@@ -131,11 +131,11 @@ void MacPADVersionCheckSocket::PageReceived(int httpStatus, const QByteArray& co
         returnError(read.status, read.message);
         return;
     }
-    pNewVersion = read.file.newVersion;
-    pReleaseNotes = read.file.releaseNotes;
-    pProductPageURL = read.file.productPageURL;
-    pDownloadURLs = read.file.downloadURLs;
-    if (VersionComparison::compareVersion(pNewVersion, pCurrentVersion))
+    m_newVersion = read.file.newVersion;
+    m_releaseNotes = read.file.releaseNotes;
+    m_productPageURL = read.file.productPageURL;
+    m_downloadURLs = read.file.downloadURLs;
+    if (VersionComparison::compareVersion(m_newVersion, m_currentVersion))
         returnError(5, QStringLiteral("New version found"));
     else
         returnError(0, QStringLiteral("No new version"));
@@ -148,7 +148,7 @@ void MacPADVersionCheckSocket::Error(int code)
 
 void MacPADVersionCheckSocket::returnError(int status, const QString& message)
 {
-    pErrorMessage = message;
+    m_errorMessage = message;
     Close();
     emit Finished(status);
 }

@@ -31,8 +31,8 @@ class MacPADVersionCheckSocket : public QObject
 
 public:
     /// More than this is not read; the first part is taken as the page.
-    static constexpr qsizetype kMaximumBodySize = 1024 * 1024;
-    static constexpr std::chrono::milliseconds kDefaultTimeout { 30000 };
+    static constexpr qsizetype MaximumBodySize = 1024 * 1024;
+    static constexpr std::chrono::milliseconds DefaultTimeout { 30000 };
 
     explicit MacPADVersionCheckSocket(QObject* parent = nullptr);
     ~MacPADVersionCheckSocket() override;
@@ -42,13 +42,13 @@ public:
     /// product page and the download addresses keep the last read file's until the next one.
     void CheckVersion(const QString& url, const QString& currentVersion);
 
-    QString ErrorMessage() const { return pErrorMessage; }
-    QString NewVersion() const { return pNewVersion; }
-    QString ReleaseNotes() const { return pReleaseNotes; }
-    QString ProductPageURL() const { return pProductPageURL; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    QString NewVersion() const { return m_newVersion; }
+    QString ReleaseNotes() const { return m_releaseNotes; }
+    QString ProductPageURL() const { return m_productPageURL; }
     /// The download address at the 0-based index, or an empty string.
     QString DownloadURL(int index) const;
-    int DownloadURLCount() const { return int(pDownloadURLs.size()); }
+    int DownloadURLCount() const { return int(m_downloadURLs.size()); }
 
     /// How long a check may take in all before it ends with a socket error.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
@@ -70,16 +70,16 @@ private:
     /// Drops the request under way, if any, without an outcome.
     void Close();
 
-    QString pNewVersion;
-    QString pCurrentVersion;
-    QString pReleaseNotes;
-    QString pErrorMessage;
-    QString pProductPageURL;
-    QStringList pDownloadURLs;
+    QString m_newVersion;
+    QString m_currentVersion;
+    QString m_releaseNotes;
+    QString m_errorMessage;
+    QString m_productPageURL;
+    QStringList m_downloadURLs;
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     QTimer m_deadline;
-    std::chrono::milliseconds m_timeout = kDefaultTimeout;
+    std::chrono::milliseconds m_timeout = DefaultTimeout;
 };

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("Pinmark_WindowPositionPrefix_KeepMeInformed");
+const QString PositionKey = QStringLiteral("Pinmark_WindowPositionPrefix_KeepMeInformed");
 
 class KeepMeInformedTest : public ::testing::Test
 {
@@ -41,7 +41,7 @@ protected:
         return window;
     }
     // What the preferences file holds now, read by a store of its own.
-    static QString savedPosition() { return QuPreferences().GetProperty(kPositionKey).toText(); }
+    static QString savedPosition() { return QuPreferences().GetProperty(PositionKey).toText(); }
     static bool waitForSaved(const QString& position)
     {
         return QTest::qWaitFor([&position] { return savedPosition() == position; }, 5000);
@@ -142,7 +142,7 @@ TEST_F(KeepMeInformedTest, SavesWhereAMoveEndsAndReopensThere)
         { QStringLiteral("-c"),
             QStringLiteral(
                 "import plistlib, sys; print(plistlib.load(open(sys.argv[1], 'rb'))[sys.argv[2]])"),
-            QuPreferences::filePath(), kPositionKey });
+            QuPreferences::filePath(), PositionKey });
     ASSERT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(python.readAllStandardOutput(), QByteArray("130,95\n"))
         << python.readAllStandardError().toStdString();
@@ -173,7 +173,7 @@ TEST_F(KeepMeInformedTest, RestoresOnlyAUsablePositionThatAScreenShows)
         QStringLiteral("-5000,-5000"), offScreen };
     for (const QString& saved : unusable) {
         SCOPED_TRACE(saved.toStdString());
-        store->SetProperty(kPositionKey, saved);
+        store->SetProperty(PositionKey, saved);
         open();
         EXPECT_NE(window->pos(), QPoint(120, 85));
         const QRect frame = window->frameGeometry();
@@ -183,7 +183,7 @@ TEST_F(KeepMeInformedTest, RestoresOnlyAUsablePositionThatAScreenShows)
         window->close();
         settleEvents();
     }
-    store->SetProperty(kPositionKey, QStringLiteral("120,85"));
+    store->SetProperty(PositionKey, QStringLiteral("120,85"));
     open();
     EXPECT_EQ(window->pos(), QPoint(120, 85));
 }
@@ -195,5 +195,5 @@ TEST_F(KeepMeInformedTest, WithoutAStoreItKeepsNothing)
     window->move(150, 100);
     window->close();
     settleEvents();
-    EXPECT_FALSE(QuPreferences().HasProperty(kPositionKey));
+    EXPECT_FALSE(QuPreferences().HasProperty(PositionKey));
 }

@@ -14,22 +14,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int WaitMs = 20000;
 // Long enough for any answer on a busy machine; a silent server gets a short one.
-constexpr std::chrono::milliseconds kPatient = 10s;
-constexpr std::chrono::milliseconds kImpatient = 200ms;
+constexpr std::chrono::milliseconds Patient = 10s;
+constexpr std::chrono::milliseconds Impatient = 200ms;
 
 class VersionCheckSocket : public ::testing::Test
 {
 protected:
-    void SetUp() override { socket.setTimeout(kPatient); }
+    void SetUp() override { socket.setTimeout(Patient); }
 
     /// Runs one check and returns its one outcome; -1 when none arrived in time.
     int check(const QString& url, const QString& installed)
     {
         QSignalSpy finished(&socket, &MacPADVersionCheckSocket::Finished);
         socket.CheckVersion(url, installed);
-        if (finished.isEmpty() && !finished.wait(kWaitMs))
+        if (finished.isEmpty() && !finished.wait(WaitMs))
             return -1;
         // Exactly one outcome: nothing more may follow.
         QTest::qWait(100);
@@ -59,7 +59,7 @@ TEST_F(VersionCheckSocket, EndsEveryServerAnswerInOneOutcome)
         std::function<void(CannedHttpServer&)> serve;
         int status;
         const char* message;
-        std::chrono::milliseconds timeout = kPatient;
+        std::chrono::milliseconds timeout = Patient;
     } cases[] = {
         { "valid file", [](CannedHttpServer& s) { s.answer(200, "OK", versionFile("2.0")); }, 5,
             "New version found" },
@@ -89,7 +89,7 @@ TEST_F(VersionCheckSocket, EndsEveryServerAnswerInOneOutcome)
         { "closed without an answer", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, 2,
             "Socket error 2" },
         { "silence past the time-out", [](CannedHttpServer& s) { s.stayQuiet(); }, 2, "Socket error 4",
-            kImpatient },
+            Impatient },
         { "no HTTP status line", [](CannedHttpServer& s) { s.answerRaw("<?xml?>hello\r\n\r\n"); }, 2,
             "Socket error 2" },
         { "body cut short",
@@ -128,7 +128,7 @@ TEST_F(VersionCheckSocket, CapsTheBodyAtOneMebibyte)
 {
     // The version lies beyond the first MiB, so it is never read.
     QByteArray body = "<?xml version=\"1.0\"?>";
-    body.append(MacPADVersionCheckSocket::kMaximumBodySize, ' ');
+    body.append(MacPADVersionCheckSocket::MaximumBodySize, ' ');
     server.answer(200, "OK", body + versionFile("2.0"));
     EXPECT_EQ(check(server.url(), QStringLiteral("1.0")), 4);
     EXPECT_EQ(socket.ErrorMessage(), "productVersion tag was not found");
@@ -219,7 +219,7 @@ TEST_F(VersionCheckSocket, ANewCheckReplacesTheRunningOne)
     socket.setTimeout(1s);
     QSignalSpy finished(&socket, &MacPADVersionCheckSocket::Finished);
     socket.CheckVersion(quiet.url(), QStringLiteral("1.0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.requestHeads().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.requestHeads().size() == 1; }, WaitMs));
     EXPECT_EQ(check(server.url(), QStringLiteral("1.0")), 5);
     QTest::qWait(1100); // past the replaced check's time-out
     EXPECT_EQ(finished.size(), 1);
@@ -232,7 +232,7 @@ TEST_F(VersionCheckSocket, DestroyedWhileCheckingRaisesNothing)
     auto running = std::make_unique<MacPADVersionCheckSocket>();
     QObject::connect(running.get(), &MacPADVersionCheckSocket::Finished, [&outcomes] { ++outcomes; });
     running->CheckVersion(server.url(), QStringLiteral("1.0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestHeads().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestHeads().size() == 1; }, WaitMs));
     running.reset();
     QTest::qWait(100);
     EXPECT_EQ(outcomes, 0);
