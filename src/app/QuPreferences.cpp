@@ -34,7 +34,7 @@ int colourField(const QStringList& fields, int index)
 } // namespace
 
 QuPreferences::QuPreferences(FailureNotice notice)
-    : m_notice(std::move(notice))
+    : myNotice(std::move(notice))
 {
     try {
         myProperties = XmlDict::create();
@@ -55,11 +55,11 @@ void QuPreferences::fail(const QString& text)
 {
     // One box per kind of failure and run: a window that saves its position at every move
     // must not raise a stream of boxes.
-    if (m_shownFailures.contains(text))
+    if (myShownFailures.contains(text))
         return;
-    m_shownFailures.insert(text);
-    if (m_notice)
-        m_notice(text);
+    myShownFailures.insert(text);
+    if (myNotice)
+        myNotice(text);
 }
 
 QString QuPreferences::locate()
@@ -89,14 +89,14 @@ bool QuPreferences::Load()
         if (!myProperties)
             throw std::bad_alloc();
         if (XMLDictionary::LoadXML(myProperties, path)) {
-            m_rejectedFileInPlace = false;
+            myRejectedFileInPlace = false;
             return true;
         }
 
         // Keep what the reader rejected; only then may a fresh file replace it.
         const QString kept = path + QStringLiteral(".bad");
         QFile::remove(kept);
-        m_rejectedFileInPlace = !QFile::rename(path, kept);
+        myRejectedFileInPlace = !QFile::rename(path, kept);
         return false;
     } catch (const std::exception&) {
         fail(QStringLiteral("Sorry, 'Load Preferences' error"));
@@ -112,11 +112,11 @@ bool QuPreferences::Save()
             return false;
         if (!myProperties)
             throw std::bad_alloc();
-        if (m_rejectedFileInPlace && QFileInfo::exists(path)) {
+        if (myRejectedFileInPlace && QFileInfo::exists(path)) {
             fail(QStringLiteral("Sorry, 'Save Preferences' error"));
             return false;
         }
-        m_rejectedFileInPlace = false;
+        myRejectedFileInPlace = false;
         const XMLDictionary::SaveResult saved = XMLDictionary::SaveXML(myProperties, path, true);
         if (saved.status == XMLDictionary::SaveStatus::Failed)
             fail(QStringLiteral("Sorry, 'Save Preferences' error"));

@@ -48,8 +48,8 @@ private:
     void fail(const QString& text);
 
     XmlDictRef myProperties;
-    FailureNotice m_notice;
-    QSet<QString> m_shownFailures;
+    FailureNotice myNotice;
+    QSet<QString> myShownFailures;
     // A rejected file that could not be set aside is never overwritten.
-    bool m_rejectedFileInPlace = false;
+    bool myRejectedFileInPlace = false;
 };

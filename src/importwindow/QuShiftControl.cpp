@@ -97,13 +97,13 @@ void QuShiftControl::leaveEvent(QEvent*)
 void QuShiftControl::mousePressEvent(QMouseEvent* event)
 {
     // Accepting the press makes the drag and the release of this press come to the bar.
-    m_dragging = event->button() == Qt::LeftButton;
+    myDragging = event->button() == Qt::LeftButton;
     event->accept();
 }
 
 void QuShiftControl::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging)
+    if (!myDragging)
         return;
     // The closed hand shows at every drag step, also one that is refused.
     setCursor(ProjectPictures::ClosedHand());
@@ -147,7 +147,7 @@ void QuShiftControl::placeSides(const SidesChange& change)
 
 void QuShiftControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    myDragging = false;
     setCursor(Qt::ArrowCursor);
     event->accept();
 }

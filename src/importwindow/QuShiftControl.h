@@ -68,5 +68,5 @@ private:
     QPixmap mySmallCircle;
     QList<QPointer<QWidget>> myLeftControls;
     QList<QPointer<QWidget>> myRightControls;
-    bool m_dragging = false;
+    bool myDragging = false;
 };
