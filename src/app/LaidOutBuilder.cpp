@@ -207,9 +207,13 @@ QString describe(const Control& row, Slot::Result result)
     return name;
 }
 
-QString describeUnbound(int bound, int expected, const char* ui)
+QString describeUnbound(const QList<int>& unbound, const char* ui)
 {
-    return QStringLiteral("%1 of %2 members of %3 bound").arg(bound).arg(expected).arg(QLatin1String(ui));
+    QStringList places;
+    for (const int place : unbound)
+        places << QString::number(place + 1);
+    return QStringLiteral("no row binds member %1 of %2")
+        .arg(places.join(QStringLiteral(", ")), QLatin1String(ui));
 }
 
 void fail(const Problems& problems)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <typeinfo>
@@ -191,7 +192,7 @@ std::function<void(QWidget*, const Control&)> followEdges(EdgeFollower* follower
 // --- Implementation ----------------------------------------------------------------------------
 
 QString describe(const Control& row, Slot::Result result);
-QString describeUnbound(int bound, int expected, const char* ui);
+QString describeUnbound(const QList<int>& unbound, const char* ui);
 [[noreturn]] void fail(const Problems& problems);
 
 /// Binds rows one by one and counts what it bound.
@@ -214,20 +215,25 @@ public:
         const Slot::Result result = row.slot.bind(m_ui, control);
         if (result != Slot::Result::Bound)
             return describe(row, result);
-        ++m_bound;
         return {};
     }
 
     /// The problem with the members left empty; empty when all but the last `optional` are bound.
     QString checkAllBound(int optional) const
     {
-        return m_bound < Members - optional ? describeUnbound(m_bound, Members - optional, typeid(Ui).name())
-                                            : QString();
+        // Ui is control pointers only, so its bytes are so many pointers in declaration order.
+        std::array<void*, Members> members {};
+        std::memcpy(members.data(), &m_ui, sizeof(Ui));
+        QList<int> unbound;
+        for (int i = 0; i < Members - optional; ++i) {
+            if (!members[std::size_t(i)])
+                unbound << i;
+        }
+        return unbound.isEmpty() ? QString() : describeUnbound(unbound, typeid(Ui).name());
     }
 
 private:
     Ui& m_ui;
-    int m_bound = 0;
 };
 
 template <class Ui>

@@ -103,7 +103,7 @@ TEST(LaidOutBuilder, ReportsEveryWrongOrMissingBinding)
             { caption, choice0, choice1, list, { Kind::Label, "Stray", {}, {}, 0, &OtherControls::Caption } },
             QStringLiteral("Stray: its member belongs to another window's controls") },
         { "a member no row binds", { caption, note, choice0, list },
-            QStringLiteral("3 of 4 members of %1 bound").arg(QLatin1String(typeid(Controls).name())) },
+            QStringLiteral("no row binds member 3 of %1").arg(QLatin1String(typeid(Controls).name())) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +131,18 @@ TEST(LaidOutBuilder, MakesTheMembersSubclassOfTheKindsClass)
     ASSERT_NE(ui.Button, nullptr);
     EXPECT_EQ(ui.Button->text(), QStringLiteral("Go"));
     EXPECT_FALSE(ui.Button->isEnabled());
+}
+
+TEST(LaidOutBuilderDeathTest, StopsTheProgramAsTheWindowIsBuiltOnABindingProblem)
+{
+    const auto buildWithAStrayCheckBox = [] {
+        QWidget window;
+        Controls ui;
+        QList<Control> rows = goodRows;
+        rows[0] = { Kind::CheckBox, "Caption", {}, {}, 0, &Controls::Caption };
+        build(rows, &window, ui);
+    };
+    EXPECT_DEATH(buildWithAStrayCheckBox(), "Caption: the control is not of its member's class");
 }
 
 #include "LaidOutBuilderTest.moc"
