@@ -1,6 +1,7 @@
 #include "OrderlyQuit.h"
 
-#include "importwindow/ImportWindow.h"
+#include "app/WindowJobCloser.h"
+#include "platform/RunningJobs.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,30 +15,29 @@ void OrderlyQuit::request(int exitCode)
     auto* quit = application->findChild<OrderlyQuit*>(QString(), Qt::FindDirectChildrenOnly);
     if (!quit)
         quit = new OrderlyQuit(application);
+    quit->m_quitting = true;
     if (exitCode != 0)
         quit->m_exitCode = exitCode;
     quit->closeWindows();
-    quit->waitForEndingJobs();
-    quit->exitWhenDone();
+    quit->exitWhenJobsEnded();
 }
 
 OrderlyQuit::OrderlyQuit(QObject* parent)
     : QObject(parent)
-{ }
-
-bool OrderlyQuit::staysUntilItsJobEnds(const QWidget* window)
 {
-    // A progress window belongs to its import window, which keeps it on view until its job
-    // has ended and then takes it along.
-    const auto* owner = qobject_cast<const ImportWindow*>(window->parentWidget());
-    return owner && owner->isEndingJob();
+    // Queued: the quit goes on after the job's end has been handled, not inside it.
+    if (RunningJobs* jobs = RunningJobs::instance())
+        connect(jobs, &RunningJobs::allEnded, this, &OrderlyQuit::exitWhenJobsEnded, Qt::QueuedConnection);
 }
 
 void OrderlyQuit::closeWindows()
 {
-    // The import windows first: one closed during a job keeps its progress window on view,
-    // and the second round passes over it.
-    closeEach([](const QWidget* window) { return qobject_cast<const ImportWindow*>(window) != nullptr; });
+    // The windows that run a job first: one closed during its job keeps its progress window on
+    // view, and the second round passes over it.
+    closeEach([](const QWidget* window) {
+        const WindowJobCloser* closer = WindowJobCloser::of(window);
+        return closer && closer->runsJob();
+    });
     closeEach([](const QWidget*) { return true; });
 }
 
@@ -53,7 +53,7 @@ void OrderlyQuit::closeEach(const std::function<bool(const QWidget*)>& wanted)
         if (QWidget* modal = QApplication::activeModalWidget())
             candidates.prepend(modal);
         for (QWidget* window : std::as_const(candidates)) {
-            if (window->isVisible() && !asked.contains(window) && !staysUntilItsJobEnds(window)
+            if (window->isVisible() && !asked.contains(window) && !WindowJobCloser::keptUntilJobEnds(window)
                 && (window->isModal() || wanted(window))) {
                 next = window;
                 break;
@@ -66,23 +66,19 @@ void OrderlyQuit::closeEach(const std::function<bool(const QWidget*)>& wanted)
     }
 }
 
-void OrderlyQuit::waitForEndingJobs()
+void OrderlyQuit::exitWhenJobsEnded()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<ImportWindow*>(widget);
-        if (!window || !window->isEndingJob() || m_endingJobs.contains(window))
-            continue;
-        m_endingJobs.append(window);
-        // Queued: the quit goes on after the window is gone, not inside its destructor.
-        connect(window, &QObject::destroyed, this, &OrderlyQuit::exitWhenDone, Qt::QueuedConnection);
-    }
+    const RunningJobs* jobs = RunningJobs::instance();
+    if (!m_quitting || (jobs && jobs->count() > 0))
+        return;
+    exit();
 }
 
-void OrderlyQuit::exitWhenDone()
+void OrderlyQuit::exit()
 {
-    m_endingJobs.removeAll(nullptr);
-    if (!m_endingJobs.isEmpty())
-        return;
+    // The windows closed during their jobs are on their way out; they go before the loop ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_quitting = false;
     const int code = std::exchange(m_exitCode, 0);
     QCoreApplication::exit(code);
 }

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
-class ImportWindow;
 class QWidget;
 
 /// The program's way to quit (the Quit command, the problem report's Quit, an escaped error):
-/// every window closes, and the event loop ends with the exit code once the import windows
-/// closed during a job have ended it and gone. The loop runs meanwhile, so their progress
-/// windows stay and go on showing how the jobs end; nothing the jobs made is lost.
+/// every window closes, and the event loop ends with the exit code once the jobs still running
+/// (RunningJobs) have ended: a window closed during its job cancels it and waits for it
+/// (WindowJobCloser). The loop runs meanwhile, so the jobs' progress windows stay and go on
+/// showing how the jobs end; nothing the jobs made is lost.
 class OrderlyQuit : public QObject
 {
     Q_OBJECT
@@ -26,10 +24,9 @@ private:
     explicit OrderlyQuit(QObject* parent);
     void closeWindows();
     void closeEach(const std::function<bool(const QWidget*)>& wanted);
-    void waitForEndingJobs();
-    void exitWhenDone();
-    static bool staysUntilItsJobEnds(const QWidget* window);
+    void exitWhenJobsEnded();
+    void exit();
 
     int m_exitCode = 0;
-    QList<QPointer<ImportWindow>> m_endingJobs;
+    bool m_quitting = false; // from a request until the loop is told to end
 };

@@ -24,12 +24,14 @@ ExportProgressWindow* ExportProgressRelay::window() const
 
 template <class Change> void ExportProgressRelay::post(Change change)
 {
-    QMutexLocker locker(&m_mutex);
-    change(m_pending);
-    if (std::exchange(m_updateQueued, true))
-        return;
-    // Tied to the relay: a relay that is gone drops the update.
-    QMetaObject::invokeMethod(this, &ExportProgressRelay::apply, Qt::QueuedConnection);
+    {
+        QMutexLocker locker(&m_mutex);
+        change(m_pending);
+        // Tied to the relay: a relay that is gone drops the update.
+        if (!std::exchange(m_updateQueued, true))
+            QMetaObject::invokeMethod(this, &ExportProgressRelay::apply, Qt::QueuedConnection);
+    }
+    emit reported();
 }
 
 void ExportProgressRelay::Show()

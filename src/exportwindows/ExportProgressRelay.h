@@ -44,6 +44,12 @@ public:
     /// The progress window while it is on screen; nullptr before Show and after Close.
     ExportProgressWindow* window() const;
 
+signals:
+    /// The exporter's call has been recorded. Comes on the exporter's thread, outside the
+    /// relay's lock: a receiver connected directly runs at the exporter's pace, and may hold
+    /// it there (tests do).
+    void reported();
+
 private:
     struct State
     {

@@ -5,6 +5,7 @@
 #include "app/FileTypes.h"
 #include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
+#include "app/WindowJobCloser.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/QuABExporter.h"
 #include "export/excel/QuABExcelExporter.h"
@@ -25,9 +26,14 @@
 
 namespace {
 
-/// What a finished export job hands back to the window.
-struct ExportOutcome
+/// An export job: what the window asked for, read on the GUI thread as it starts, and what
+/// the job hands back.
+struct ExportRequest
 {
+    QString fileName;
+    std::optional<QString> groupId; // none: every contact
+    qsizetype limit = -1; // the most contacts to export; -1: no limit
+
     std::optional<ExportResult> result;
     QString firstReplacedName;
 };
@@ -75,6 +81,12 @@ ExportWindow::ExportWindow(ExportTarget::Id target, QWidget* parent)
     , myTarget(ExportTarget::get(target))
     , myRunner(QStringLiteral("ExportWindow"))
 {
+    myJobCloser = new WindowJobCloser(this, myRunner, [this] {
+        // Closing is Cancel: the export stops at its next check and says what it wrote.
+        if (myProgress)
+            myProgress->cancel();
+        myRunner.cancel();
+    });
     if (myTarget.isExcel())
         myExcelExporter = std::make_unique<QuABExcelExporter>();
     else if (!myTarget.exporterPerExport)
@@ -109,7 +121,6 @@ void ExportWindow::build()
     connect(myUi.GroupPopUp, &QComboBox::currentIndexChanged, this, &ExportWindow::GroupPopUp_Change);
     connect(myUi.PushButton1, &QPushButton::clicked, this, &ExportWindow::PushButton1_Action);
     connect(myUi.PushButton2, &QPushButton::clicked, this, &ExportWindow::PushButton2_Action);
-    connect(&myRunner, &JobRunner::failed, this, [this](const QString& reason) { myJobFailure = reason; });
     if (myUi.LocaleSettings)
         LocaleSettings_Open();
 }
@@ -229,7 +240,12 @@ void ExportWindow::startExport(const QString& fileName)
     setControlsEnabled(false);
     myProgress = new ExportProgressRelay(this);
 
-    auto outcome = std::make_shared<ExportOutcome>();
+    ExportRequest request;
+    request.fileName = fileName;
+    if (myUi.ExportGroup->isChecked())
+        request.groupId = myUi.GroupPopUp->currentData().toString();
+    if (myTarget.isExcel())
+        request.limit = QuABExcelExporter::maxContacts();
     ExportProgressRelay* progress = myProgress;
     QuABExporter* textExporter = myExporter.get();
     QuABExcelExporter* excelExporter = myExcelExporter.get();
@@ -238,28 +254,24 @@ void ExportWindow::startExport(const QString& fileName)
     // and copies under its lock, and 100,000 contacts take longer to copy than the GUI thread
     // may stand still. What is chosen is read here, from the window.
     AddressBook* book = &AddressBook::shared();
-    const std::optional<QString> groupId = myUi.ExportGroup->isChecked()
-        ? std::optional(myUi.GroupPopUp->currentData().toString())
-        : std::nullopt;
-    const qsizetype limit = myTarget.isExcel() ? QuABExcelExporter::maxContacts() : -1;
-    // An exception ends the job through the runner's failed(), which comes before the finish.
-    auto work = [=](const std::atomic<bool>&) {
-        QList<Contact> contacts = groupId ? membersOfGroup(*book, *groupId) : book->contacts();
+    auto work = [=](ExportRequest& job, const std::atomic<bool>&) {
+        QList<Contact> contacts = job.groupId ? membersOfGroup(*book, *job.groupId) : book->contacts();
         // The user agreed to export what fits into a worksheet.
-        if (limit >= 0 && contacts.size() > limit)
-            contacts.resize(limit);
-        outcome->result = excelExporter ? excelExporter->DoExport(contacts, fileName, *progress)
-                                        : textExporter->DoExport(contacts, fileName, *encoding, *progress);
-        const int first = outcome->result->firstReplacedIndex();
+        if (job.limit >= 0 && contacts.size() > job.limit)
+            contacts.resize(job.limit);
+        job.result = excelExporter ? excelExporter->DoExport(contacts, job.fileName, *progress)
+                                   : textExporter->DoExport(contacts, job.fileName, *encoding, *progress);
+        const int first = job.result->firstReplacedIndex();
         if (first >= 0 && first < contacts.size())
-            outcome->firstReplacedName = contactName(contacts[first]);
+            job.firstReplacedName = contactName(contacts[first]);
     };
-    myJobFailure.clear();
-    myRunner.start(std::move(work), [this, outcome, fileName] {
-        const ExportResult result = outcome->result.value_or(
-            ExportResult::failed(QStringLiteral("The export stopped: %1").arg(myJobFailure)));
-        finishExport(result, fileName, outcome->firstReplacedName);
-    });
+    myRunner.start(
+        std::move(request), std::move(work), [this](const JobOutcome& outcome, const ExportRequest& job) {
+            const ExportResult result = outcome.isFailure()
+                ? ExportResult::failed(QStringLiteral("The export stopped: %1").arg(outcome.reason()))
+                : job.result.value_or(ExportResult::failed(QStringLiteral("The export stopped.")));
+            finishExport(result, job.fileName, job.firstReplacedName);
+        });
 }
 
 void ExportWindow::finishExport(
@@ -317,14 +329,10 @@ void ExportWindow::message(QMessageBox::Icon icon, const QString& text)
 
 void ExportWindow::closeEvent(QCloseEvent* event)
 {
-    // A running export stops at its next check and is waited for: the file is closed with
-    // the rows written so far before the window goes.
-    if (myProgress)
-        myProgress->cancel();
-    myRunner.cancelAndWait();
-    delete myProgress;
-    myProgress = nullptr;
     QWidget::closeEvent(event);
+    // A running export is cancelled as by its Cancel button: it closes its file with the rows
+    // written so far and says how many they are, while the window is already gone from view.
+    myJobCloser->closing();
 }
 
 void ExportWindow::keyPressEvent(QKeyEvent* event)

@@ -19,16 +19,19 @@ class QPushButton;
 class QRadioButton;
 class QuABExcelExporter;
 class QuABExporter;
+class WindowJobCloser;
 
 /// An export window: the user picks all contacts or one group's members, sees how many they
 /// are, and presses Export; the window asks for the file, runs the export on a worker thread
 /// with the export progress window, and reports. One class serves the six export targets
 /// (ExportTarget); its object name is the target's class name.
 ///
-/// The export works on a copy of the chosen contacts taken as it starts. While it
-/// runs, the window's controls wait disabled; closing the window cancels the export and waits
-/// for it. A completed export closes the window; after a failure it stays open so that the
-/// user can choose another file. The window deletes itself when closed.
+/// The export works on a copy of the chosen contacts taken as it starts. While it runs, the
+/// window's controls wait disabled. Closing the window then is Cancel, done the way of every
+/// window that runs jobs (WindowJobCloser): the window hides at once, the progress window stays
+/// until the export has stopped, and the window says how many contacts were written. A
+/// completed export closes the window; after a failure it stays open so that the user can
+/// choose another file. The window deletes itself when closed.
 class ExportWindow : public QWidget
 {
     Q_OBJECT
@@ -100,6 +103,6 @@ private:
     std::unique_ptr<QuABExcelExporter> myExcelExporter;
 
     JobRunner myRunner;
+    WindowJobCloser* myJobCloser = nullptr;
     ExportProgressRelay* myProgress = nullptr;
-    QString myJobFailure; // why the last job ended with an exception
 };

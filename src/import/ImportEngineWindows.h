@@ -13,8 +13,9 @@ class QWidget;
 /// progress windows and shows its message boxes (through UiServices), all on the GUI
 /// thread, from the engine's signals. The import window makes one for its engine:
 ///     new ImportEngineWindows(&myABImporter, this);
-/// and connects testFinished() to EnablePreview and jobFinished() to clearing its group box.
-/// When the engine has no address book it tells the user once, after the window is built.
+/// and connects testFinished() to EnablePreview (for a test that was not stopped) and
+/// jobFinished() to clearing its group box. When the engine has no address book it tells the
+/// user once, after the window is built.
 ///
 /// When the window closes while a job runs, windowClosed() keeps the job's progress on view
 /// until it ends, as if Cancel had been pressed, and no message box comes any more: what the

@@ -28,6 +28,7 @@ constexpr qint64 progressIntervalMs = 15;
 struct QuABImporter::Job
 {
     int number = JobNone;
+    RunRequest request;
     bool isTest() const { return number == JobTestSource || number == JobTestMailFolder; }
 
     // Snapshot taken on the GUI thread when the run starts.
@@ -211,17 +212,7 @@ QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
     , myAB(addressBook)
     , myDataSamples(emptyRecordSet())
     , m_runner(QStringLiteral("QuABImporter"))
-{
-    // A job that failed with an exception ends as on any error: its progress window closes
-    // and the user is told why; the run then finishes as usual.
-    connect(&m_runner, &JobRunner::failed, this, [this](const QString& reason) {
-        if (m_currentJob && m_currentJob->isTest())
-            emit testProgressClosed();
-        else if (m_currentJob && m_currentJob->number == JobImport)
-            emit importProgressClosed();
-        emit messageRequested(QStringLiteral("Sorry, an unexpected error stopped the job.\n\n") + reason);
-    });
-}
+{ }
 
 QuABImporter::~QuABImporter()
 {
@@ -274,24 +265,26 @@ void QuABImporter::SetJob(int job)
     myJobAction = job;
 }
 
-void QuABImporter::Run()
+void QuABImporter::Run(const RunRequest& request)
 {
     if (!m_runner.isRunning()) {
-        startRun();
+        startRun(request);
         emit busyChanged(true);
         return;
     }
     // The latest request wins: the stored job number is read when the queued run starts.
     m_runPending = true;
-    const bool testRequested = myJobAction == JobTestSource || myJobAction == JobTestMailFolder;
-    if (testRequested && m_currentJob && m_currentJob->isTest())
-        m_runner.cancel();
+    m_pendingRequest = request;
+    const auto isTest = [](int job) { return job == JobTestSource || job == JobTestMailFolder; };
+    if (isTest(myJobAction) && isTest(m_runningJob))
+        m_runner.supersede();
 }
 
-void QuABImporter::startRun()
+void QuABImporter::startRun(const RunRequest& request)
 {
-    auto job = std::make_shared<Job>();
-    job->number = myJobAction;
+    Job job;
+    job.request = request;
+    job.number = myJobAction;
     switch (myJobAction) {
     case JobImport:
     case JobTestSource:
@@ -300,28 +293,30 @@ void QuABImporter::startRun()
         myJobAction = JobStarted;
         break;
     default:
-        job->number = JobNone; // nothing runs and the number stays
+        job.number = JobNone; // nothing runs and the number stays
         break;
     }
 
-    job->settings = mySpec;
-    if (job->isTest()) {
-        job->inFile = myInFile;
-        job->actInFile = myActInFile;
-        job->mailFolder = myTigerMailboxInFile;
-    } else if (job->number == JobImport) {
-        job->import.records = myDataSamples;
-        job->import.selection = ImportJobInput::selectionOf(*myDataSamples);
-        job->import.mapping = myFieldMapping;
-        job->import.addNote = myAddCfxNote;
-        job->import.skipDup = mySpec.value(importSettingKey(ImportSetting::SkipDup)).toInt();
-        job->import.newGroup = mySpec.value(importSettingKey(ImportSetting::NewGroup)).toString();
-        job->import.exGroup = mySpec.value(importSettingKey(ImportSetting::ExGroup)).toString();
+    job.settings = mySpec;
+    if (job.isTest()) {
+        job.inFile = myInFile;
+        job.actInFile = myActInFile;
+        job.mailFolder = myTigerMailboxInFile;
+    } else if (job.number == JobImport) {
+        job.import.records = myDataSamples;
+        job.import.selection = ImportJobInput::selectionOf(*myDataSamples);
+        job.import.mapping = myFieldMapping;
+        job.import.addNote = myAddCfxNote;
+        job.import.skipDup = mySpec.value(importSettingKey(ImportSetting::SkipDup)).toInt();
+        job.import.newGroup = mySpec.value(importSettingKey(ImportSetting::NewGroup)).toString();
+        job.import.exGroup = mySpec.value(importSettingKey(ImportSetting::ExGroup)).toString();
     }
 
-    m_currentJob = job;
-    m_runner.start([this, job](const std::atomic<bool>& canceled) { runJobOnWorker(*job, canceled); },
-        [this, job] { finishRun(job); });
+    m_runningJob = job.number;
+    m_runner.start(
+        std::move(job),
+        [this](Job& run, const std::atomic<bool>& canceled) { runJobOnWorker(run, canceled); },
+        [this](const JobOutcome& outcome, Job& run) { finishRun(outcome, run); });
 }
 
 void QuABImporter::runJobOnWorker(Job& job, const std::atomic<bool>& canceled)
@@ -335,19 +330,28 @@ void QuABImporter::runJobOnWorker(Job& job, const std::atomic<bool>& canceled)
     }
 }
 
-void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
+void QuABImporter::finishRun(const JobOutcome& outcome, Job& job)
 {
-    m_currentJob.reset();
+    m_runningJob = JobNone;
 
-    if (job->isTest()) {
-        if (job->outcome && !job->outcome->canceled) {
+    if (outcome.isFailure()) {
+        // A job that failed with an exception ends as on any error: its progress window closes
+        // and the user is told why; the run then finishes as usual.
+        if (job.isTest())
+            emit testProgressClosed();
+        else if (job.number == JobImport)
+            emit importProgressClosed();
+        emit messageRequested(
+            QStringLiteral("Sorry, an unexpected error stopped the job.\n\n") + outcome.reason());
+    }
+    if (job.isTest()) {
+        if (outcome.isCompleted() && job.outcome && !job.outcome->canceled) {
             // The set it replaces is freed off this thread (see RecordSet::share).
-            myDataSamples
-                = RecordSet::share(std::move(job->outcome->records), std::move(job->outcome->header));
-            myMessage = job->outcome->summary;
+            myDataSamples = RecordSet::share(std::move(job.outcome->records), std::move(job.outcome->header));
+            myMessage = job.outcome->summary;
             emit recordsReplaced();
         }
-        emit testFinished();
+        emit testFinished(outcome, job.request);
     }
     emit jobFinished();
     if (m_pendingHandOver && !m_runner.isRunning())
@@ -355,7 +359,7 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
 
     if (m_runPending && !m_runner.isRunning()) {
         m_runPending = false;
-        startRun();
+        startRun(std::exchange(m_pendingRequest, {}));
     }
     if (!isBusy())
         emit busyChanged(false);
@@ -363,7 +367,7 @@ void QuABImporter::finishRun(const std::shared_ptr<Job>& job)
 
 void QuABImporter::CancelImport()
 {
-    if (m_currentJob && m_currentJob->number == JobImport)
+    if (m_runningJob == JobImport)
         m_runner.cancel();
 }
 
@@ -378,7 +382,7 @@ void QuABImporter::CancelAndWait()
 {
     CancelAll();
     m_runner.cancelAndWait();
-    m_currentJob.reset();
+    m_runningJob = JobNone;
 }
 
 QuStringListRef QuABImporter::GetRecordUsingIndex(int index) const
@@ -419,7 +423,8 @@ void QuABImporter::installHandOver(const RecordSetPtr& set)
     }
     const int fields = records.first() ? records.first()->UBound() + 1 : 0;
     myMessage = QStringLiteral("%1 records [%2 fields].").arg(records.size()).arg(fields);
-    emit testFinished();
+    // Rows from elsewhere are a new source: no column is kept.
+    emit testFinished(JobOutcome::completed(), RunRequest {});
 }
 
 void QuABImporter::BeginNewIn2OutMapping()

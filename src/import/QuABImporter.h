@@ -28,7 +28,8 @@ class AddressBook;
 /// any of them while a job runs.
 ///
 /// One job runs at a time. A Run() while a job runs is carried out after it, with the job
-/// number stored last; a test requested while a test runs cancels the running test.
+/// number stored last and the request of the last Run(); a test requested while a test runs
+/// supersedes the running test, which ends without replacing the records.
 /// CancelAll() cancels a running job without waiting: the job ends on the worker as after
 /// Cancel and reports its end as usual. Destroying the engine (or CancelAndWait) cancels a
 /// running job and waits for it. An import that is cancelled still saves what it made, so
@@ -45,6 +46,14 @@ public:
         JobImport = 3,
         JobTestMailFolder = 4,
         JobStarted = -1,
+    };
+
+    /// What the window asks along with a run. The engine hands it back untouched with the
+    /// outcome of that run, so that a run's result is shown as its own request said.
+    struct RunRequest
+    {
+        /// The same source read again: the mapping pop-ups keep their columns.
+        bool keepColumns = false;
     };
 
     /// The engine of the process' address book (AddressBook::shared()).
@@ -85,7 +94,8 @@ public:
     int jobAction() const { return myJobAction; }
     /// Starts the stored job on the worker thread and returns at once (see the class note
     /// for a Run() while a job runs).
-    void Run();
+    void Run(const RunRequest& request);
+    void Run() { Run(RunRequest()); }
     /// True from Run() until jobFinished() of the last queued run.
     bool isBusy() const { return m_runner.isRunning() || m_runPending; }
     /// Cancels the running job, whatever it is, and drops a queued run and rows handed over
@@ -94,6 +104,8 @@ public:
     void CancelAll();
     /// As CancelAll(), and then waits for the worker. The job's end is never reported.
     void CancelAndWait();
+    /// The worker the engine's jobs run on (for the window's close rule).
+    JobRunner& jobRunner() { return m_runner; }
 
     // Records.
     QString GetRecordInfoString() const { return myMessage; }
@@ -108,8 +120,8 @@ public:
     /// index lies outside the records.
     QuStringListRef GetDataSample(int index) const;
     /// Replaces the records and headings with the rows the database browser read (the same
-    /// objects, not copies). Emits testFinished() when at least one row came. Rows handed
-    /// over while a job runs take effect when it ends.
+    /// objects, not copies). Emits testFinished() as for a completed read of a new source when
+    /// at least one row came. Rows handed over while a job runs take effect when it ends.
     void AddDataSamplesAndHeader(const QList<QuStringListRef>& records, const QuStringListRef& header);
 
     // Field mapping, rebuilt by the window at every change of a mapping pop-up.
@@ -128,9 +140,10 @@ public slots:
     void CancelImport();
 
 signals:
-    /// A test has ended (whatever its outcome), or database rows arrived: the window's
-    /// EnablePreview.
-    void testFinished();
+    /// A test has ended, with its outcome and the request of the Run() that started it, or
+    /// database rows arrived (completed, with a default request). Only a completed test has
+    /// replaced the records; a failed one has told the user why.
+    void testFinished(const JobOutcome& outcome, const QuABImporter::RunRequest& request);
     /// GetAllData() now returns another record set; sets handed out before stay as they were.
     void recordsReplaced();
     /// A run has ended, whatever its job: the window clears its existing-group combo box.
@@ -157,9 +170,9 @@ signals:
 
 private:
     struct Job;
-    void startRun();
+    void startRun(const RunRequest& request);
     void runJobOnWorker(Job& job, const std::atomic<bool>& canceled);
-    void finishRun(const std::shared_ptr<Job>& job);
+    void finishRun(const JobOutcome& outcome, Job& job);
     void installHandOver(const RecordSetPtr& set);
 
     AddressBook* myAB = nullptr;
@@ -175,7 +188,8 @@ private:
     bool myAddCfxNote = false;
 
     JobRunner m_runner;
-    std::shared_ptr<Job> m_currentJob;
+    int m_runningJob = JobNone; // the number of the job m_runner runs
     bool m_runPending = false;
+    RunRequest m_pendingRequest;
     RecordSetPtr m_pendingHandOver;
 };

@@ -4,6 +4,7 @@
 #include "app/LaidOutFont.h"
 #include "app/ProjectPictures.h"
 #include "app/QuStandardEvent.h"
+#include "app/WindowJobCloser.h"
 #include "import/ImportEngineWindows.h"
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoopLocker>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -209,7 +209,8 @@ void ImportWindow::bindEvents()
 
     // The engine reports back by signals only; its GUI side shows its progress and messages.
     myEngineWindows = new ImportEngineWindows(&myABImporter, this);
-    connect(&myABImporter, &QuABImporter::testFinished, this, &ImportWindow::EnablePreview);
+    myJobCloser = new WindowJobCloser(this, myABImporter.jobRunner(), [this] { myABImporter.CancelAll(); });
+    connect(&myABImporter, &QuABImporter::testFinished, this, &ImportWindow::testEnded);
     connect(&myABImporter, &QuABImporter::jobFinished, this, &ImportWindow::clearExistingGroupText);
     connect(&myABImporter, &QuABImporter::busyChanged, this, &ImportWindow::updateRunImportButton);
 }
@@ -266,7 +267,6 @@ void ImportWindow::BevelButton1_Action()
 {
     myInFile.clear();
     myInFile = UiServices::instance().openFile(this, QString(), QString(), tr("All Files (*)"));
-    myRefillKeepsColumns = false;
     CheckInFile();
 }
 
@@ -274,7 +274,6 @@ void ImportWindow::BevelButton2_Action()
 {
     myInFile.clear();
     myInFile = UiServices::instance().chooseFolder(this, QString(), QString());
-    myRefillKeepsColumns = false;
     CheckTigerMailboxInFile();
 }
 
@@ -313,7 +312,6 @@ void ImportWindow::BevelButton1_DropObject(const QList<QUrl>& urls)
         return;
     }
     myInFile = file;
-    myRefillKeepsColumns = false;
     CheckInFile();
 }
 
@@ -325,11 +323,10 @@ void ImportWindow::BevelButton2_DropObject(const QList<QUrl>& urls)
         return;
     }
     myInFile = folder;
-    myRefillKeepsColumns = false;
     CheckTigerMailboxInFile();
 }
 
-void ImportWindow::CheckInFile()
+void ImportWindow::CheckInFile(QuABImporter::RunRequest request)
 {
     if (myInFile.isEmpty())
         return;
@@ -340,10 +337,10 @@ void ImportWindow::CheckInFile()
         myPreviewWindow->close();
     myABImporter.SetSimpleInFile(myInFile);
     myABImporter.SetJob(QuABImporter::JobTestSource);
-    myABImporter.Run();
+    myABImporter.Run(request);
 }
 
-void ImportWindow::CheckTigerMailboxInFile()
+void ImportWindow::CheckTigerMailboxInFile(QuABImporter::RunRequest request)
 {
     if (myInFile.isEmpty())
         return;
@@ -354,7 +351,7 @@ void ImportWindow::CheckTigerMailboxInFile()
         myPreviewWindow->close();
     myABImporter.SetSimpleTigerMailboxInFile(myInFile);
     myABImporter.SetJob(QuABImporter::JobTestMailFolder);
-    myABImporter.Run();
+    myABImporter.Run(request);
 }
 
 // --- Options ---------------------------------------------------------------------------------
@@ -429,26 +426,31 @@ void ImportWindow::UpdateImportSettings(bool rescanSource)
     if (!rescanSource || mySourceKind == SourceKind::None)
         return;
     // The same source read again: the user's columns stay where the new records still have them.
-    myRefillKeepsColumns = true;
+    const QuABImporter::RunRequest sameSource { .keepColumns = true };
     if (mySourceKind == SourceKind::MailFolder)
-        CheckTigerMailboxInFile();
+        CheckTigerMailboxInFile(sameSource);
     else
-        CheckInFile();
+        CheckInFile(sameSource);
 }
 
 // --- Field mapping ---------------------------------------------------------------------------
 
-void ImportWindow::EnablePreview()
+void ImportWindow::testEnded(const JobOutcome& outcome, const QuABImporter::RunRequest& request)
+{
+    // A test that was stopped left the records as they were; a superseded one is followed by
+    // the read that took its place, which brings its own request.
+    if (outcome.kind() == JobOutcome::Kind::Superseded || outcome.kind() == JobOutcome::Kind::Cancelled)
+        return;
+    EnablePreview(request.keepColumns);
+}
+
+void ImportWindow::EnablePreview(bool keepColumns)
 {
     myUi.PreviewBevelButton->setEnabled(true);
     myUi.PreviewButton2->setEnabled(true);
     mySourceRead = true;
     updateRunImportButton();
     myUi.FileLineNumber->setText(myABImporter.GetRecordInfoString());
-    // Keeping columns holds for the one read it was asked for; records that arrive any other
-    // way (rows handed over from a database table) are a new source.
-    const bool keepColumns = myRefillKeepsColumns;
-    myRefillKeepsColumns = false;
     PopulateFields(keepColumns);
 }
 
@@ -615,23 +617,8 @@ void ImportWindow::FillPreview()
 void ImportWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (myABImporter.isBusy() && !myEndingJob)
-        endJobThenGo();
-}
-
-void ImportWindow::endJobThenGo()
-{
-    // Waiting here for the job would freeze every window for as long as a cancelled import
-    // takes to save. The window hides instead, and goes when the job has ended; until then
-    // the program stays, also when no other window is open.
-    myEndingJob = std::make_unique<QEventLoopLocker>();
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    myEngineWindows->windowClosed();
-    connect(&myABImporter, &QuABImporter::busyChanged, this, [this](bool busy) {
-        if (!busy)
-            deleteLater();
-    });
-    myABImporter.CancelAll();
+    if (myJobCloser->closing())
+        myEngineWindows->windowClosed();
 }
 
 void ImportWindow::keyPressEvent(QKeyEvent* event)

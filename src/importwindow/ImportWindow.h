@@ -19,7 +19,6 @@ class MappingPopups;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QEventLoopLocker;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -28,6 +27,7 @@ class QRadioButton;
 class QTabWidget;
 class QUrl;
 class TabPageGeometry;
+class WindowJobCloser;
 
 namespace LaidOut {
 struct Control;
@@ -39,10 +39,10 @@ struct Control;
 /// window writes them through the engine's operations and hears back through its signals.
 ///
 /// The window is built from the layout table (ImportWindowLayout) and shows itself, and
-/// deletes itself when closed. Closed while its engine runs a job, it cancels the job and
-/// hides at once; the job's progress window stays until the job has ended (an import saves
-/// what it made), and then the window and its engine go. Meanwhile the event loop runs on,
-/// and the program does not quit on its own.
+/// deletes itself when closed. Closed while its engine runs a job, it does as every window
+/// that runs jobs (WindowJobCloser): the job is cancelled (an import saves what it made), the
+/// window hides at once, the job's progress window stays until the job has ended, and then
+/// the window and its engine go.
 class ImportWindow : public QMainWindow
 {
     Q_OBJECT
@@ -66,8 +66,9 @@ public:
     QuABImporter& engine() { return myABImporter; }
 
     /// The engine has read a source (or received rows): enables the preview and import
-    /// buttons, shows the engine's summary and refills the mapping pop-ups.
-    void EnablePreview();
+    /// buttons, shows the engine's summary and refills the mapping pop-ups, keeping their
+    /// columns when the read was of the same source (see PopulateFields).
+    void EnablePreview(bool keepColumns = false);
     /// Refills every mapping pop-up from the engine's first record. With `keepColumns` (the
     /// same source, read again or previewed) each pop-up keeps its column while the new
     /// sample has it; otherwise every pop-up shows no column.
@@ -77,10 +78,11 @@ public:
     /// Writes every setting into the engine; with `rescanSource`, reads the chosen text file
     /// or mail folder again.
     void UpdateImportSettings(bool rescanSource);
-    /// Makes the last chosen item the text-file source and starts its test.
-    void CheckInFile();
+    /// Makes the last chosen item the text-file source and starts its test; the request comes
+    /// back with the test's end.
+    void CheckInFile(QuABImporter::RunRequest request = {});
     /// Makes the last chosen item the mail-folder source and starts its test.
-    void CheckTigerMailboxInFile();
+    void CheckTigerMailboxInFile(QuABImporter::RunRequest request = {});
     /// Refills the group combo box with the address book's groups.
     void UpdateExistingGroups();
     /// Opens a new preview window on the engine's records and refills the mapping pop-ups.
@@ -98,9 +100,6 @@ public:
 
     /// The warning picture that the warning icons show.
     const QPixmap& errorIcon() const { return myErrorIcon; }
-
-    /// Closed while a job ran: hidden, and going as soon as the job has ended.
-    bool isEndingJob() const { return myEndingJob != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,7 +142,7 @@ private:
     void PreviewButton2_Action();
     void clearExistingGroupText();
     void updateRunImportButton();
-    void endJobThenGo();
+    void testEnded(const JobOutcome& outcome, const QuABImporter::RunRequest& request);
 
     QuABImporter myABImporter;
     ImportEngineWindows* myEngineWindows = nullptr; // progress windows and message boxes of the engine
@@ -152,12 +151,9 @@ private:
     QPointer<PreviewWindow> myPreviewWindow;
     // Which kind of source was chosen last decides whether an option change reads it again.
     SourceKind mySourceKind = SourceKind::None;
-    // Whether the next refill of the mapping pop-ups is of the same source (read again).
-    bool myRefillKeepsColumns = false;
     // A source has been read: from then on Import is on whenever no job runs.
     bool mySourceRead = false;
-    // Held from a close during a job until the window goes: the program may not end before.
-    std::unique_ptr<QEventLoopLocker> myEndingJob;
+    WindowJobCloser* myJobCloser = nullptr;
 
     QList<QWidget*> myControls; // in layout table order
     Controls myUi;

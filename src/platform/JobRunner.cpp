@@ -1,5 +1,6 @@
 #include "JobRunner.h"
 
+#include "platform/RunningJobs.h"
 #include "platform/SystemLog.h"
 
 #include <QMetaObject>
@@ -13,10 +14,11 @@
 struct JobRunner::Ticket
 {
     std::atomic<bool> canceled { false };
+    std::atomic<bool> superseded { false }; // set before `canceled`
     QSemaphore done;
     Finish finished;
     // Written on the worker before `done`, read on the GUI thread after it.
-    std::optional<QString> failure;
+    JobOutcome outcome;
 };
 
 namespace {
@@ -63,10 +65,16 @@ bool JobRunner::start(Work work, Finish finished)
     auto ticket = std::make_shared<Ticket>();
     ticket->finished = std::move(finished);
     m_current = ticket;
+    countStarted();
     QMetaObject::invokeMethod(
         m_workerContext,
         [this, ticket, work = std::move(work)] {
-            ticket->failure = runCatching(work, ticket->canceled);
+            if (const std::optional<QString> failure = runCatching(work, ticket->canceled))
+                ticket->outcome = JobOutcome::failed(*failure);
+            else if (ticket->superseded)
+                ticket->outcome = JobOutcome::superseded();
+            else if (ticket->canceled)
+                ticket->outcome = JobOutcome::cancelled();
             ticket->done.release();
             // Tied to this runner: a destroyed runner drops the call.
             QMetaObject::invokeMethod(
@@ -81,19 +89,35 @@ void JobRunner::finish(const std::shared_ptr<Ticket>& ticket)
     if (ticket != m_current)
         return; // abandoned by cancelAndWait
     m_current.reset();
-    if (ticket->failure) {
-        SystemLog::write(
-            1003, QStringLiteral("A job of %1 failed: %2").arg(m_thread.objectName(), *ticket->failure));
-        emit failed(*ticket->failure);
+    if (ticket->outcome.isFailure()) {
+        SystemLog::write(1003,
+            QStringLiteral("A job of %1 failed: %2").arg(m_thread.objectName(), ticket->outcome.reason()));
     }
+    const QPointer<JobRunner> self(this);
     if (const Finish finished = std::exchange(ticket->finished, {}))
-        finished();
+        finished(ticket->outcome);
+    if (!self)
+        return;
+    // idle() first: what its receivers schedule (a closed window's deletion) is on its way
+    // when the registry hears that the job has ended.
+    if (!isRunning())
+        emit idle();
+    if (self)
+        countEnded();
 }
 
 void JobRunner::cancel()
 {
     if (m_current)
         m_current->canceled = true;
+}
+
+void JobRunner::supersede()
+{
+    if (!m_current)
+        return;
+    m_current->superseded = true;
+    m_current->canceled = true;
 }
 
 void JobRunner::cancelAndWait()
@@ -104,4 +128,18 @@ void JobRunner::cancelAndWait()
     ticket->canceled = true;
     ticket->done.acquire();
     ticket->finished = {};
+    countEnded();
+}
+
+void JobRunner::countStarted()
+{
+    m_registry = RunningJobs::instance();
+    if (m_registry)
+        m_registry->add();
+}
+
+void JobRunner::countEnded()
+{
+    if (m_registry)
+        m_registry->remove();
 }

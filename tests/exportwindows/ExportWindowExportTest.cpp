@@ -1,6 +1,8 @@
 #include "ExcelTestSupport.h"
 #include "ExportWindowFixture.h"
+#include "WorkerHold.h"
 #include "app/FileTypes.h"
+#include "app/OrderlyQuit.h"
 #include "export/QuABExporter.h"
 #include "export/excel/QuABExcelExporter.h"
 #include "exportwindows/ExportProgressRelay.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -202,7 +205,7 @@ TEST_F(ExportWindowExport, CancelStopsTheExportKeepsAReadableFileAndSaysHowManyW
     }
 }
 
-TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportWaitsForItAndKeepsAWholeFile)
+TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportIsCancelWithoutWaitingForIt)
 {
     addNumberedContacts(16000);
     const struct
@@ -213,8 +216,7 @@ TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportWaitsForItAnd
     } cases[] = {
         { "close a text export", Id::WebDe, [](ExportWindow* window) { window->close(); } },
         { "close the Excel export", Id::Excel, [](ExportWindow* window) { window->close(); } },
-        // Quit closes every window first.
-        { "quit", Id::Csv, [](ExportWindow*) { QApplication::closeAllWindows(); } },
+        { "quit", Id::Csv, [](ExportWindow*) { OrderlyQuit::request(0); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,18 +224,47 @@ TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportWaitsForItAnd
         QPointer<ExportWindow> window = open(c.target);
         const QString file = path(QString::fromLatin1(c.name).replace(' ', '-'));
         startExport(window, file);
+        ASSERT_NE(window->progress(), nullptr);
+        WorkerHold hold(window->progress(), &ExportProgressRelay::reported);
+        ASSERT_TRUE(hold.waitUntilHeld());
         QPointer<ExportProgressWindow> progress = progressWindow(window);
         ASSERT_FALSE(progress.isNull());
-        c.close(window);
-        // The export has ended by the time the window is closed: its file is in place.
-        EXPECT_TRUE(QFile::exists(file));
+
+        // The close returns while the worker is still held in the middle of the export: the GUI
+        // thread never waits for it. The export goes on ending with its progress on view.
+        bool hidden = false;
+        bool stillExporting = false;
+        bool progressShown = false;
+        QTimer::singleShot(0, [&] {
+            c.close(window);
+            hidden = window && window->isHidden();
+            stillExporting = window && window->isExporting();
+            progressShown = progress && progress->isVisible();
+            hold.letGo();
+        });
+        // A quit ends the loop by itself once the export has ended; a close ends the window.
+        if (c.target != Id::Csv)
+            QObject::connect(window, &QObject::destroyed, [] { QCoreApplication::exit(0); });
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stop.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(hidden);
+        EXPECT_TRUE(stillExporting);
+        EXPECT_TRUE(progressShown);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull());
         EXPECT_TRUE(progress.isNull());
-        const int rows = dataRowsRead(c.target, file);
-        EXPECT_GE(rows, 0);
-        EXPECT_LE(rows, 16000);
-        EXPECT_TRUE(ui.messages.isEmpty());
+
+        // As after Cancel: a readable file with the contacts written so far, and a word on them.
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status(), ExportResult::Status::Canceled);
+        const int written = result->writtenCount();
+        EXPECT_LT(written, 16000);
+        EXPECT_EQ(dataRowsRead(c.target, file), written);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].text.startsWith("The export was canceled."))
+            << ui.messages[0].text.toStdString();
         EXPECT_EQ(book->contactCount(), 16000);
     }
 }

@@ -59,6 +59,17 @@ protected:
         ui.setNextFileName(path);
         window->control<QPushButton>("BevelButton2")->click();
     }
+    /// A file of three comma-separated columns, read, with the first name in column 0 and
+    /// the first e-mail in column 2.
+    void chooseMappedFile()
+    {
+        chooseFile(makeFile("contacts.txt", "Ann,Smith,ann@example.org\n"));
+        ASSERT_TRUE(waitForEngine());
+        auto* first = window->control<QComboBox>("FirstNameDetail");
+        auto* mail = window->control<QComboBox>("EmailDetail", 0);
+        first->setCurrentIndex(first->findData(0));
+        mail->setCurrentIndex(mail->findData(2));
+    }
 };
 
 TEST_F(ImportWindowSourceTest, ChoosingAFileShowsItAndTestsIt)
@@ -291,12 +302,9 @@ TEST_F(ImportWindowSourceTest, OptionChangesReadAChosenTextFileAgain)
 
 TEST_F(ImportWindowSourceTest, AReadAgainKeepsTheColumnsTheNewSampleStillHas)
 {
-    chooseFile(makeFile("contacts.txt", "Ann,Smith,ann@example.org\n"));
-    ASSERT_TRUE(waitForEngine());
+    ASSERT_NO_FATAL_FAILURE(chooseMappedFile());
     auto* first = window->control<QComboBox>("FirstNameDetail");
     auto* mail = window->control<QComboBox>("EmailDetail", 0);
-    first->setCurrentIndex(first->findData(0));
-    mail->setCurrentIndex(mail->findData(2));
 
     // Tabs as separator: the record is one field, so only column 0 is left.
     window->control<QComboBox>("SeparatorPopupMenu")->setCurrentIndex(0);
@@ -313,6 +321,32 @@ TEST_F(ImportWindowSourceTest, AReadAgainKeepsTheColumnsTheNewSampleStillHas)
     ASSERT_TRUE(waitForEngine());
     EXPECT_EQ(ImportWindow::ExtractFieldID(first), -1);
     EXPECT_TRUE(window->engine().fieldMapping().isEmpty());
+}
+
+TEST_F(ImportWindowSourceTest, TwoOptionChangesDuringOneReadAgainKeepTheColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(chooseMappedFile());
+    auto* first = window->control<QComboBox>("FirstNameDetail");
+    auto* mail = window->control<QComboBox>("EmailDetail", 0);
+
+    // Two notches of the mouse wheel over a pop-up: the second change comes while the read
+    // the first one started still runs, and takes its place.
+    QSignalSpy tests(&window->engine(), &QuABImporter::testFinished);
+    WorkerHold hold(&window->engine(), &QuABImporter::testProgressShown);
+    auto* enclosure = window->control<QComboBox>("EnclosingPopupMenu");
+    enclosure->setCurrentIndex(1);
+    ASSERT_TRUE(hold.waitUntilHeld());
+    enclosure->setCurrentIndex(2);
+    hold.letGo();
+    ASSERT_TRUE(waitForEngine());
+
+    ASSERT_EQ(tests.count(), 2);
+    EXPECT_EQ(tests[0][0].value<JobOutcome>(), JobOutcome::superseded());
+    EXPECT_EQ(tests[1][0].value<JobOutcome>(), JobOutcome::completed());
+    EXPECT_EQ(ImportWindow::ExtractFieldID(first), 0);
+    EXPECT_EQ(ImportWindow::ExtractFieldID(mail), 2);
+    EXPECT_EQ(window->engine().fieldMapping().column(FieldMapping::key(8, 0, "-")), 0);
+    EXPECT_EQ(window->engine().fieldMapping().count(), 2);
 }
 
 TEST_F(ImportWindowSourceTest, RowsHandedOverAfterAReadAgainStartWithoutAMapping)
