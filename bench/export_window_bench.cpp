@@ -2,8 +2,12 @@
 // window, with the export progress window up; a 1 ms timer on the GUI thread records the
 // longest gap between its ticks meanwhile.
 //
+// Before the exports it times the count field of the largest group, as the window fills it
+// when that group is chosen.
+//
 // Usage: export_window_bench [ADDRESS_BOOK_FOLDER]
-// With a folder, its contacts are exported; without one, 100,000 generated contacts. The
+// With a folder, its contacts are exported; without one, 100,000 generated contacts in one
+// group. The
 // save dialog answers a file in a temporary folder, and every question is answered with its
 // default button (the Excel window's "export the first 16383?" with Yes).
 #include "addressbook/AddressBook.h"
@@ -14,11 +18,15 @@
 #include "ExportBenchContacts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -67,8 +75,9 @@ int main(int argc, char** argv)
     } else {
         // Filled in memory only: the store is never saved.
         book = std::make_unique<AddressBook>(dir.filePath(QStringLiteral("addressbook")));
+        const QString group = book->addGroup(QStringLiteral("Everyone"));
         for (const Contact& contact : ExportBenchContacts::generate(100000))
-            book->addContact(contact);
+            book->addMember(group, book->addContact(contact));
     }
     AddressBook::setShared(book.get());
     BenchUiServices ui;
@@ -80,6 +89,31 @@ int main(int argc, char** argv)
         ExportProgressWindow first;
         first.show();
         QCoreApplication::processEvents();
+    }
+
+    {
+        QString largest;
+        int members = -1;
+        for (const ContactGroup& group : book->groups()) {
+            const int count = book->contactMemberCount(group.uid);
+            if (count > members) {
+                largest = group.uid;
+                members = count;
+            }
+        }
+        ExportWindow window(ExportTarget::Id::Csv);
+        window.findChild<QRadioButton*>(QStringLiteral("ExportGroup"))->click();
+        auto* groups = window.findChild<QComboBox*>(QStringLiteral("GroupPopUp"));
+        {
+            const QSignalBlocker blocker(groups);
+            groups->setCurrentIndex(groups->findData(largest));
+        }
+        QElapsedTimer counting;
+        counting.start();
+        window.UpdateCountField();
+        std::printf("count field of the largest group: \"%s\" in %.6f seconds\n",
+            qPrintable(window.findChild<QLabel*>(QStringLiteral("CountField"))->text()),
+            counting.nsecsElapsed() / 1e9);
     }
 
     std::printf("%-6s %9s %9s %12s %9s %14s %6s %9s\n", "window", "in book", "written", "bytes", "seconds",

@@ -211,9 +211,12 @@ void ExportWindow::UpdateCountField()
 
 int ExportWindow::chosenCount() const
 {
+    const AddressBook& book = AddressBook::shared();
     if (myUi.ExportAllRecords->isChecked())
-        return AddressBook::shared().contactCount();
-    return int(FindContactsForUniqueGroupID(myUi.GroupPopUp->currentData().toString()).size());
+        return book.contactCount();
+    // Counted in the store, under its lock: copying a large group's members would stall the
+    // window at every change of the pop-up.
+    return book.contactMemberCount(myUi.GroupPopUp->currentData().toString());
 }
 
 bool ExportWindow::askToFitWorksheet()
