@@ -1,5 +1,6 @@
 #include "ExportProgressRelay.h"
 
+#include "app/OwnedWindowPlacement.h"
 #include "exportwindows/ExportProgressWindow.h"
 
 #include <QMetaObject>
@@ -79,6 +80,7 @@ void ExportProgressRelay::apply()
         m_windowMade = true;
         m_window = new ExportProgressWindow(m_windowParent);
         connect(m_window, &ExportProgressWindow::canceled, this, &ExportProgressRelay::cancel);
+        OwnedWindowPlacement::inFrontOf(m_window, m_windowParent);
         m_window->show();
     }
     if (m_window) {

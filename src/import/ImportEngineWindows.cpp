@@ -1,5 +1,6 @@
 #include "ImportEngineWindows.h"
 
+#include "app/OwnedWindowPlacement.h"
 #include "import/ImportProgressWindow.h"
 #include "import/QuABImporter.h"
 #include "import/TestFileProgressWindow.h"
@@ -24,6 +25,7 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
         if (m_testWindow)
             m_testWindow->close();
         m_testWindow = new TestFileProgressWindow(m_window);
+        OwnedWindowPlacement::inFrontOf(m_testWindow, m_window);
         m_testWindow->show();
     });
     connect(engine, &QuABImporter::testProgressMaximumChanged, this, [this](qint64 maximum) {
@@ -45,6 +47,7 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
         m_importWindow = new ImportProgressWindow(m_window);
         m_saveTotal = -1;
         connect(m_importWindow, &ImportProgressWindow::canceled, m_engine, &QuABImporter::CancelImport);
+        OwnedWindowPlacement::inFrontOf(m_importWindow, m_window);
         m_importWindow->show();
         if (m_windowClosed)
             m_importWindow->Cancel();

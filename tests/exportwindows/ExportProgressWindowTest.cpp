@@ -1,6 +1,8 @@
 #include "exportwindows/ExportProgressWindow.h"
 #include "exportwindows/ExportProgressRelay.h"
 
+#include "InFrontOfOwner.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -135,6 +137,16 @@ TEST(ExportProgressRelay, HandsAWorkerThreadsCallsToTheWindowAndItsCancelBack)
     QPointer<ExportProgressWindow> shown = window;
     std::thread([&relay] { relay.Close(); }).join();
     EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.isNull(); }, 10000));
+}
+
+TEST(ExportProgressRelay, TheWindowOpensInFrontOfTheExportWindow)
+{
+    QWidget owner;
+    showOwnerAwayFromTheCorner(owner);
+    ExportProgressRelay relay(&owner);
+    std::thread([&relay] { relay.Show(); }).join();
+    ASSERT_TRUE(QTest::qWaitFor([&relay] { return relay.window() != nullptr; }, 10000));
+    expectInFrontOf(relay.window(), &owner);
 }
 
 TEST(ExportProgressRelay, ClosingTheWindowCancelsAndNoNewWindowOpens)

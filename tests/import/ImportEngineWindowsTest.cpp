@@ -5,6 +5,7 @@
 #include "import/TestFileProgressWindow.h"
 
 #include "ImportTestSupport.h"
+#include "InFrontOfOwner.h"
 #include "RecordingLogSink.h"
 #include "RecordingUiServices.h"
 
@@ -66,6 +67,17 @@ TEST_F(ImportEngineWindowsTest, ImportShowsAndClosesItsProgressWindow)
     EXPECT_TRUE(ui.messages.isEmpty());
     // Closed windows delete themselves.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->importProgressWindow(); }, WindowWaitMs));
+}
+
+TEST_F(ImportEngineWindowsTest, ProgressWindowsOpenInFrontOfTheirWindow)
+{
+    showOwnerAwayFromTheCorner(window);
+    emit engine->testProgressShown();
+    expectInFrontOf(windows->testProgressWindow(), &window);
+    emit engine->testProgressClosed();
+    emit engine->importProgressShown();
+    expectInFrontOf(windows->importProgressWindow(), &window);
+    emit engine->importProgressClosed();
 }
 
 TEST_F(ImportEngineWindowsTest, CancelButtonStopsTheImport)
