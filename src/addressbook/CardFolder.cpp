@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -145,29 +145,31 @@ void removeStaleTemporary(int dirFd, const QByteArray& tmpName)
         ::unlinkat(dirFd, tmpName.constData(), AT_REMOVEDIR);
 }
 
-// Writes one "<file>.tmp"; returns 0 or the errno of the step that failed. It is flushed to
-// disk later, together with every other temporary file of the save.
-int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes)
+// Writes one "<file>.tmp" and leaves it open in *fd for its flush; returns 0 or the errno of
+// the step that failed.
+int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes, int* fd)
 {
     // Created anew, never through a link that appeared in its place.
     auto create = [&] {
         return ::openat(
             dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     };
-    int fd = create();
-    if (fd < 0 && errno == EEXIST) {
+    *fd = create();
+    if (*fd < 0 && errno == EEXIST) {
         removeStaleTemporary(dirFd, tmpName);
-        fd = create();
+        *fd = create();
     }
-    if (fd < 0)
+    if (*fd < 0)
         return errno;
-    int error = 0;
-    if (!writeAll(fd, bytes))
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        ::unlinkat(dirFd, tmpName.constData(), 0);
+    if (writeAll(*fd, bytes)) {
+        // The disk starts on it now, while later cards are written; the flush only waits.
+        ::sync_file_range(*fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return 0;
+    }
+    const int error = errno;
+    ::close(*fd);
+    *fd = -1;
+    ::unlinkat(dirFd, tmpName.constData(), 0);
     return error;
 }
 
@@ -260,67 +262,123 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
 
 } // namespace
 
-// Flushes the file system on a thread of its own whenever asked to, so that the disk takes
-// the temporary files of earlier batches while later ones are written. It only makes the
-// final flush shorter: the renames still wait for a flush that starts after the last
-// temporary file is closed.
-class CardFolder::Save::BackgroundFlush
+// Flushes each temporary file to disk, and closes it, as soon as it is written, on a few
+// threads of its own: a save waits for its own files only, never for what other programs
+// have written, and the disk commits the files of many flushes at once. A file waits for a
+// flusher while it is open, so only so many wait; with no flusher thread, this one flushes.
+class CardFolder::Save::Flusher
 {
 public:
-    explicit BackgroundFlush(int dirFd)
-        : m_dirFd(dirFd)
-        , m_thread([this] { run(); })
+    Flusher()
+        : m_helpers([this] {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_helpersFailed = true;
+            }
+            m_changed.notify_all();
+        })
     { }
-    ~BackgroundFlush() { stop(); }
 
-    void request()
+    // Closes what is still open, unflushed: the save did not finish.
+    ~Flusher()
     {
         {
-            std::lock_guard lock(m_mutex);
-            m_requested = true;
+            const std::lock_guard lock(m_mutex);
+            m_abandoned = true;
         }
-        m_wake.notify_one();
+        m_changed.notify_all();
+        m_helpers.stop();
+        for (const File& file : m_waiting)
+            ::close(file.fd);
     }
 
-    // Waits for the flush under way, drops one not yet begun, and returns the errno of the
-    // first flush that failed, or 0. A failed flush has to fail the save: the error it
-    // reported is not reported again by the next flush.
-    int stop()
+    void add(int fd, const QString& fileName)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
+        std::unique_lock lock(m_mutex);
+        // A save of one card needs no thread.
+        if (!m_started && !m_waiting.empty()) {
+            m_started = true;
+            m_helperCount = m_helpers.start(FlusherThreads, [this] { run(); });
         }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_error;
+        m_waiting.push_back({ fd, fileName });
+        m_changed.notify_all();
+        while (m_waiting.size() > MaxWaiting) {
+            if (m_helperCount > 0 && !m_helpersFailed)
+                m_changed.wait(lock);
+            else
+                flushNext(lock);
+        }
+    }
+
+    // Flushes what is left, with the flushers, and returns the first failure: the file and
+    // its errno, or an empty name.
+    std::pair<QString, int> finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finishing = true;
+        m_changed.notify_all();
+        while (!m_waiting.empty())
+            flushNext(lock);
+        m_changed.wait(lock, [this] { return m_busy == 0 || m_helpersFailed; });
+        lock.unlock();
+        m_helpers.stop();
+        m_helpers.finish();
+        return { m_failedFile, m_failedError };
     }
 
 private:
+    struct File
+    {
+        int fd;
+        QString fileName;
+    };
+
+    static constexpr int FlusherThreads = 8;
+    static constexpr size_t MaxWaiting = 256;
+
     void run()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
-            if (m_stopping)
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_finishing || m_abandoned; });
+            if (m_abandoned || m_waiting.empty())
                 return;
-            m_requested = false;
-            lock.unlock();
-            const int error = ::syncfs(m_dirFd) == 0 ? 0 : errno;
-            lock.lock();
-            if (m_error == 0)
-                m_error = error;
+            flushNext(lock);
         }
     }
 
-    const int m_dirFd;
+    // Takes the oldest waiting file and flushes it with the lock released.
+    void flushNext(std::unique_lock<std::mutex>& lock)
+    {
+        File file = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        ++m_busy;
+        m_changed.notify_all();
+        lock.unlock();
+        int error = ::fdatasync(file.fd) == 0 ? 0 : errno;
+        if (::close(file.fd) != 0 && error == 0)
+            error = errno;
+        lock.lock();
+        --m_busy;
+        if (error != 0 && m_failedError == 0) {
+            m_failedError = error;
+            m_failedFile = file.fileName;
+        }
+        m_changed.notify_all();
+    }
+
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_requested = false;
-    bool m_stopping = false;
-    int m_error = 0;
-    std::thread m_thread;
+    std::condition_variable m_changed;
+    std::deque<File> m_waiting; // written, open, not yet taken by a flusher
+    int m_busy = 0; // files being flushed
+    bool m_started = false;
+    int m_helperCount = 0;
+    bool m_helpersFailed = false;
+    bool m_finishing = false;
+    bool m_abandoned = false;
+    QString m_failedFile;
+    int m_failedError = 0;
+    HelperThreads m_helpers; // last: its threads end before the rest goes
 };
 
 bool CardFolder::isCardFileName(QStringView fileName)
@@ -408,11 +466,12 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
 
 CardFolder::Save::Save(const QString& folderPath)
     : m_folderPath(folderPath)
+    , m_flusher(std::make_unique<Flusher>())
 { }
 
 CardFolder::Save::~Save()
 {
-    stopBackgroundFlush();
+    m_flusher.reset();
     if (m_dirFd >= 0) {
         removeTemporaries();
         ::close(m_dirFd);
@@ -444,15 +503,6 @@ void CardFolder::Save::removeTemporaries()
     m_written.clear();
 }
 
-int CardFolder::Save::stopBackgroundFlush()
-{
-    if (!m_backgroundFlush)
-        return 0;
-    const int error = m_backgroundFlush->stop();
-    m_backgroundFlush.reset();
-    return error;
-}
-
 bool CardFolder::Save::write(
     const QList<CardWrite>& batch, const std::function<void(qsizetype written)>& written)
 {
@@ -463,25 +513,15 @@ bool CardFolder::Save::write(
     if (!openFolder())
         return false;
 
-    // The earlier batches go to disk while this one is written. A save of one batch never
-    // starts a flush of its own before finish().
-    if (!m_written.isEmpty()) {
-        try {
-            if (!m_backgroundFlush)
-                m_backgroundFlush = std::make_unique<BackgroundFlush>(m_dirFd);
-            m_backgroundFlush->request();
-        } catch (const std::system_error&) {
-            // Without a thread for it, finish() flushes everything at once.
-        }
-    }
-
     buildInOrder(batch, [&](qsizetype i, const QByteArray& text) {
         const QString& fileName = batch[i].fileName;
-        if (const int error = writeTemporary(m_dirFd, temporaryName(fileName), text); error != 0) {
+        int fd = -1;
+        if (const int error = writeTemporary(m_dirFd, temporaryName(fileName), text, &fd); error != 0) {
             m_error = QStringLiteral("The card %1 cannot be written: %2").arg(fileName, systemError(error));
             return false;
         }
         m_written.append(fileName);
+        m_flusher->add(fd, fileName);
         if (written)
             written(i + 1);
         return true;
@@ -502,7 +542,6 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         result.errorString = reason;
         return result;
     };
-    const int backgroundError = stopBackgroundFlush();
     if (!m_error.isEmpty())
         return fail(m_error);
     if (m_written.isEmpty() && deletions.isEmpty())
@@ -510,17 +549,10 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
     if (!openFolder())
         return fail(m_error);
 
-    // One flush of the file system for every temporary file at once keeps the durability of
-    // flushing each file, at a fraction of the time: the disk commits them together. It
-    // starts after the last temporary file is closed, so every one of them is on disk before
-    // the first rename.
-    auto flushFailed = [&](int error) {
-        return fail(QStringLiteral("The cards cannot be flushed to disk: %1").arg(systemError(error)));
-    };
-    if (backgroundError != 0)
-        return flushFailed(backgroundError);
-    if (!m_written.isEmpty() && ::syncfs(m_dirFd) != 0)
-        return flushFailed(errno);
+    // Every temporary file is on disk before the first rename.
+    if (const auto [fileName, error] = m_flusher->finish(); error != 0)
+        return fail(
+            QStringLiteral("The card %1 cannot be flushed to disk: %2").arg(fileName, systemError(error)));
 
     for (qsizetype i = 0; i < m_written.size(); ++i) {
         const QString& fileName = m_written[i];

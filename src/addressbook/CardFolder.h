@@ -55,9 +55,9 @@ public:
 
     /// One save into the folder, taken in batches so that a large save never holds every
     /// card's text at once. write() turns the cards of a batch into text on a few threads and
-    /// writes each as "<file>.tmp" on this one; while it does, the batches before it are
-    /// flushed to disk in the background. finish() flushes what is left, renames each
-    /// temporary file over "<file>", deletes the given files and syncs the folder. Every card
+    /// writes each as "<file>.tmp" on this one; each is flushed to disk in the background as
+    /// soon as it is written. finish() waits for the flushes, renames each temporary file over
+    /// "<file>", deletes the given files and syncs the folder. Every card
     /// is left either wholly old or wholly new; a save that fails, or ends before finish(),
     /// removes its temporary files and renames nothing.
     class Save
@@ -74,17 +74,16 @@ public:
         SaveResult finish(const QStringList& deletions);
 
     private:
-        class BackgroundFlush;
+        class Flusher;
 
         bool openFolder();
         void removeTemporaries();
-        int stopBackgroundFlush();
 
         QString m_folderPath;
         int m_dirFd = -1;
         QStringList m_written; // card files whose temporary file is written
         QString m_error;
-        std::unique_ptr<BackgroundFlush> m_backgroundFlush;
+        std::unique_ptr<Flusher> m_flusher;
     };
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
