@@ -3,8 +3,10 @@
 #include "addressbook/CardFolder.h"
 #include "addressbook/CardTable.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
@@ -12,8 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -329,9 +335,131 @@ public:
 
 namespace {
 
-QMutex g_sharedMutex;
-AddressBook* g_installed = nullptr;
-AddressBook* g_default = nullptr;
+/// The process' store and its opening on a thread of its own.
+class SharedStore
+{
+public:
+    static SharedStore& instance()
+    {
+        static SharedStore* store = new SharedStore; // lives as long as the process, as its threads
+        return *store;
+    }
+
+    AddressBook& get()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_installed)
+            return *m_installed;
+        m_openedOrInstalled.wait(lock, [this] { return !m_opening || m_installed; });
+        if (m_installed)
+            return *m_installed;
+        if (!m_default)
+            m_default = new AddressBook(AddressBook::defaultFolder());
+        return *m_default;
+    }
+
+    void install(AddressBook* book)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_installed = book;
+        }
+        m_openedOrInstalled.notify_all();
+        if (book)
+            callWaitersLater();
+    }
+
+    void openInBackground()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_installed || m_default || m_opening)
+                return;
+            m_opening = true;
+        }
+        try {
+            std::thread([this] {
+                auto* book = new AddressBook(AddressBook::defaultFolder());
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_default = book;
+                    m_opening = false;
+                }
+                m_openedOrInstalled.notify_all();
+                callWaitersLater();
+            }).detach();
+        } catch (const std::system_error&) {
+            // No thread: the first use reads the folder.
+            {
+                const std::lock_guard lock(m_mutex);
+                m_opening = false;
+            }
+            m_openedOrInstalled.notify_all();
+            callWaitersLater();
+        }
+    }
+
+    bool isOpen() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return !m_held && (m_installed || m_default);
+    }
+
+    void whenOpen(QObject* context, std::function<void()> then)
+    {
+        if (isOpen()) {
+            then();
+            return;
+        }
+        // The opening's call to the waiters comes queued on this thread, after this one.
+        m_waiters.append({ QPointer<QObject>(context), std::move(then) });
+        openInBackground();
+    }
+
+    void hold(bool held)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = held;
+        }
+        if (!held)
+            callWaitersLater();
+    }
+
+private:
+    struct Waiter
+    {
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+
+    // Runs on the GUI thread, where every waiter was added and its context lives.
+    void callWaitersLater()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [this] { callWaiters(); }, Qt::QueuedConnection);
+    }
+
+    void callWaiters()
+    {
+        if (!isOpen())
+            return;
+        const QList<Waiter> waiters = std::exchange(m_waiters, {});
+        for (const Waiter& waiter : waiters) {
+            if (waiter.context)
+                waiter.then();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_openedOrInstalled;
+    AddressBook* m_installed = nullptr; // guarded by m_mutex
+    AddressBook* m_default = nullptr; // guarded by m_mutex
+    bool m_opening = false; // guarded by m_mutex
+    bool m_held = false; // guarded by m_mutex
+    QList<Waiter> m_waiters; // GUI thread only
+};
 
 } // namespace
 
@@ -345,18 +473,32 @@ AddressBook::~AddressBook() = default;
 
 AddressBook& AddressBook::shared()
 {
-    QMutexLocker locker(&g_sharedMutex);
-    if (g_installed)
-        return *g_installed;
-    if (!g_default)
-        g_default = new AddressBook(defaultFolder()); // lives as long as the process
-    return *g_default;
+    return SharedStore::instance().get();
 }
 
 void AddressBook::setShared(AddressBook* book)
 {
-    QMutexLocker locker(&g_sharedMutex);
-    g_installed = book;
+    SharedStore::instance().install(book);
+}
+
+void AddressBook::openSharedInBackground()
+{
+    SharedStore::instance().openInBackground();
+}
+
+bool AddressBook::isSharedOpen()
+{
+    return SharedStore::instance().isOpen();
+}
+
+void AddressBook::whenSharedOpen(QObject* context, std::function<void()> then)
+{
+    SharedStore::instance().whenOpen(context, std::move(then));
+}
+
+void AddressBook::holdSharedForTests(bool held)
+{
+    SharedStore::instance().hold(held);
 }
 
 QString AddressBook::defaultFolder()

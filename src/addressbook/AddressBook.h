@@ -11,6 +11,7 @@
 #include <optional>
 
 class AddressBookPrivate;
+class QObject;
 
 /// The user's address book: a vdir, one vCard file per contact or group, at
 /// $XDG_DATA_HOME/contaflux/addressbook/ for the process' shared store.
@@ -35,9 +36,22 @@ public:
     AddressBook& operator=(const AddressBook&) = delete;
 
     /// The process' store, opened at first use. Tests may install another with setShared.
+    /// While openSharedInBackground() reads it, waits for that reading.
     static AddressBook& shared();
     /// Installs a store as the shared one (tests); nullptr returns to the default. Not owned.
     static void setShared(AddressBook* book);
+    /// Starts reading the process' store on a thread of its own, unless that has begun: a
+    /// large folder takes seconds, and no window should wait for it.
+    static void openSharedInBackground();
+    /// Whether shared() returns at once.
+    static bool isSharedOpen();
+    /// For the GUI thread: calls \a then on it once shared() returns at once, starting the
+    /// reading when none has begun; calls it right away when the store is open already.
+    /// Nothing is called when \a context is destroyed first.
+    static void whenSharedOpen(QObject* context, std::function<void()> then);
+    /// Lets a test hold the store as if it were still being read: isSharedOpen() is false,
+    /// and whenSharedOpen() keeps what it is given until the hold ends.
+    static void holdSharedForTests(bool held);
     /// The folder of the default store: $XDG_DATA_HOME/contaflux/addressbook.
     static QString defaultFolder();
 

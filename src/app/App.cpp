@@ -10,6 +10,7 @@
 #include "QuPreferences.h"
 #include "QuToolsWidgets.h"
 #include "WindowOrder.h"
+#include "addressbook/AddressBook.h"
 #include "exportwindows/ExportWindow.h"
 #include "importwindow/ImportWindow.h"
 #include "platform/SystemLog.h"
@@ -100,6 +101,8 @@ App* App::instance()
 
 void App::startUp()
 {
+    // Reading a large address book takes seconds: it starts now, and no window waits for it.
+    AddressBook::openSharedInBackground();
     FileTypes::registerAll();
     // Every window shows the logo, at the project picture's own size.
     QApplication::setWindowIcon(QIcon(makeLogo(ProjectPictures::icon().width())));

@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressBook.h"
 #include "addressbook/CardMapper.h"
+#include "app/BusyIndicator.h"
 #include "app/FileTypes.h"
 #include "app/LaidOutFont.h"
 #include "app/QuStandardEvent.h"
@@ -158,6 +159,12 @@ void ExportWindow::PushButton1_Action()
 {
     if (isExporting())
         return;
+    if (!AddressBook::isSharedOpen()) {
+        myExportWaitsForBook = true;
+        PushButton1->setEnabled(false);
+        waitForAddressBook();
+        return;
+    }
     if (myTarget.exporterPerExport)
         myExporter = myTarget.makeExporter(
             myUi.LocaleSettings ? myUi.LocaleSettings->currentData().toString() : QString());
@@ -183,6 +190,10 @@ void ExportWindow::PushButton1_Action()
 
 void ExportWindow::UpdateControls()
 {
+    if (!AddressBook::isSharedOpen()) {
+        waitForAddressBook();
+        return;
+    }
     AddressBook& book = AddressBook::shared();
     const bool reachable = book.isAvailable();
     if (reachable || !myTarget.rangeNeedsAddressBook) {
@@ -197,6 +208,28 @@ void ExportWindow::UpdateControls()
         myUi.GroupPopUp->setCurrentIndex(0);
     }
     UpdateCountField();
+}
+
+void ExportWindow::waitForAddressBook()
+{
+    if (myBookBusy)
+        return;
+    CountField->clear();
+    myBookBusy = new BusyIndicator(this);
+    myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
+    const QRect count = CountField->geometry();
+    const QSize size = myBookBusy->sizeHint();
+    myBookBusy->setGeometry(
+        QRect(QPoint(count.right() - size.width() + 1, count.center().y() - size.height() / 2), size));
+    myBookBusy->show();
+    AddressBook::whenSharedOpen(this, [this] {
+        delete std::exchange(myBookBusy, nullptr);
+        UpdateControls();
+        if (std::exchange(myExportWaitsForBook, false)) {
+            PushButton1->setEnabled(true);
+            PushButton1_Action();
+        }
+    });
 }
 
 QList<Contact> ExportWindow::FindContactsForUniqueGroupID(const QString& groupId) const

@@ -92,6 +92,9 @@ private:
     void message(QMessageBox::Icon icon, const QString& text);
     /// How many contacts the chosen range holds.
     int chosenCount() const;
+    /// While the process' store is still opening: the count waits, busy, and everything that
+    /// needs the store is done once it is open.
+    void waitForAddressBook();
 
     const ExportTarget& myTarget;
 
@@ -105,4 +108,6 @@ private:
     JobRunner myRunner;
     WindowJobCloser* myJobCloser = nullptr;
     ExportProgressRelay* myProgress = nullptr;
+    QWidget* myBookBusy = nullptr; // shown while the store opens
+    bool myExportWaitsForBook = false;
 };

@@ -86,13 +86,14 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
         }
     });
 
-    if (!engine->hasAddressBook()) {
-        // After the window is built and shown, not in the middle of its construction.
-        QMetaObject::invokeMethod(
-            this,
-            [this] { showMessage(QStringLiteral("Sorry, but we failed to connect to your address book")); },
-            Qt::QueuedConnection);
-    }
+    auto tellWhenUnavailable = [this, engine] {
+        if (!engine->hasAddressBook())
+            showMessage(QStringLiteral("Sorry, but we failed to connect to your address book"));
+    };
+    if (engine->isOpeningAddressBook())
+        connect(engine, &QuABImporter::addressBookOpened, this, tellWhenUnavailable);
+    else // after the window is built and shown, not in the middle of its construction
+        QMetaObject::invokeMethod(this, tellWhenUnavailable, Qt::QueuedConnection);
 }
 
 void ImportEngineWindows::windowClosed()

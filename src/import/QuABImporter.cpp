@@ -204,8 +204,20 @@ std::optional<SourceTestOutcome> runSourceTest(const QString& inFile, const QStr
 } // namespace
 
 QuABImporter::QuABImporter(QObject* parent)
-    : QuABImporter(&AddressBook::shared(), parent)
-{ }
+    : QuABImporter(nullptr, parent)
+{
+    // The store is read on a thread of its own: the window shows at once, whatever its size.
+    m_openingBook = true;
+    AddressBook::whenSharedOpen(this, [this] {
+        myAB = &AddressBook::shared();
+        m_openingBook = false;
+        emit addressBookOpened();
+        if (std::exchange(m_importWaitsForBook, false)) {
+            myJobAction = JobImport;
+            Run();
+        }
+    });
+}
 
 QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
     : QObject(parent)
@@ -267,6 +279,11 @@ void QuABImporter::SetJob(int job)
 
 void QuABImporter::Run(const RunRequest& request)
 {
+    if (myJobAction == JobImport && m_openingBook) {
+        if (!std::exchange(m_importWaitsForBook, true) && !m_runner.isRunning() && !m_runPending)
+            emit busyChanged(true);
+        return;
+    }
     if (!m_runner.isRunning()) {
         startRun(request);
         emit busyChanged(true);
@@ -374,6 +391,8 @@ void QuABImporter::CancelImport()
 void QuABImporter::CancelAll()
 {
     m_runPending = false;
+    if (std::exchange(m_importWaitsForBook, false) && !m_runner.isRunning())
+        emit busyChanged(false);
     m_pendingHandOver.reset();
     m_runner.cancel();
 }

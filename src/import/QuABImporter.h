@@ -56,7 +56,8 @@ public:
         bool keepColumns = false;
     };
 
-    /// The engine of the process' address book (AddressBook::shared()).
+    /// The engine of the process' address book (AddressBook::shared()), which may still be
+    /// opening: addressBookOpened() says when it is there.
     explicit QuABImporter(QObject* parent = nullptr);
     /// An engine writing into the given store (tests). nullptr: no address book.
     explicit QuABImporter(AddressBook* addressBook, QObject* parent = nullptr);
@@ -69,7 +70,10 @@ public:
     /// False when the store could not be opened ("failed to connect"); the window tells the
     /// user (ImportEngineWindows does) and the import job refuses to start.
     bool hasAddressBook() const;
+    /// The store; nullptr while it is opening.
     AddressBook* addressBook() const { return myAB; }
+    /// True until the process' store is open. An import asked for meanwhile waits for it.
+    bool isOpeningAddressBook() const { return m_openingBook; }
 
     // Settings bag: the keys and values of ImportSetting (importSettingKey names each key).
     void SetProperty(const QString& key, const QVariant& value);
@@ -97,7 +101,7 @@ public:
     void Run(const RunRequest& request);
     void Run() { Run(RunRequest()); }
     /// True from Run() until jobFinished() of the last queued run.
-    bool isBusy() const { return m_runner.isRunning() || m_runPending; }
+    bool isBusy() const { return m_runner.isRunning() || m_runPending || m_importWaitsForBook; }
     /// Cancels the running job, whatever it is, and drops a queued run and rows handed over
     /// meanwhile; returns at once. A running job still ends through jobFinished() and
     /// busyChanged(false). For closing the window while the event loop goes on.
@@ -152,6 +156,8 @@ signals:
     void busyChanged(bool busy);
     /// A message box for the user.
     void messageRequested(const QString& text);
+    /// The process' store is open: addressBook() and hasAddressBook() say how it went.
+    void addressBookOpened();
 
     // The test progress window.
     void testProgressShown();
@@ -191,5 +197,7 @@ private:
     int m_runningJob = JobNone; // the number of the job m_runner runs
     bool m_runPending = false;
     RunRequest m_pendingRequest;
+    bool m_openingBook = false;
+    bool m_importWaitsForBook = false;
     RecordSetPtr m_pendingHandOver;
 };

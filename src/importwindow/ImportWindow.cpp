@@ -1,6 +1,7 @@
 #include "ImportWindow.h"
 
 #include "addressbook/AddressBook.h"
+#include "app/BusyIndicator.h"
 #include "app/LaidOutFont.h"
 #include "app/ProjectPictures.h"
 #include "app/QuStandardEvent.h"
@@ -213,6 +214,22 @@ void ImportWindow::bindEvents()
     connect(&myABImporter, &QuABImporter::testFinished, this, &ImportWindow::testEnded);
     connect(&myABImporter, &QuABImporter::jobFinished, this, &ImportWindow::clearExistingGroupText);
     connect(&myABImporter, &QuABImporter::busyChanged, this, &ImportWindow::updateRunImportButton);
+
+    // The store may still be opening: the group list waits for it, busy, and fills in then;
+    // an import asked for meanwhile starts then too.
+    if (myABImporter.isOpeningAddressBook()) {
+        myBookBusy = new BusyIndicator(ui.ExistingGroupComboBox->parentWidget());
+        myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
+        const QRect groups = ui.ExistingGroupComboBox->geometry();
+        const QSize size = myBookBusy->sizeHint();
+        myBookBusy->setGeometry(
+            QRect(QPoint(groups.right() + 8, groups.center().y() - size.height() / 2), size));
+        myBookBusy->show();
+        connect(&myABImporter, &QuABImporter::addressBookOpened, this, [this] {
+            delete std::exchange(myBookBusy, nullptr);
+            UpdateExistingGroups();
+        });
+    }
 }
 
 void ImportWindow::open()

@@ -159,6 +159,7 @@ private:
     Controls myUi;
     std::unique_ptr<MappingPopups> myMappingPopups;
     std::unique_ptr<ExistingGroupList> myExistingGroups;
+    QWidget* myBookBusy = nullptr; // beside the group list while the store opens
     QTabWidget* TabPanel1 = nullptr;
     TabPageGeometry* myTabGeometry = nullptr;
     QButtonGroup* myGroupCreateRadios = nullptr;

@@ -1,9 +1,11 @@
 #include "ExportWindowFixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -135,4 +137,39 @@ TEST(ExportWindowWithoutAddressBook, CountsNoContactsAndOnlyPlaxoAndGmxLeaveTheP
         EXPECT_EQ(window.findChild<QLabel*>("CountField")->text(), "0 contacts");
     }
     AddressBook::setShared(nullptr);
+}
+
+// A large store takes seconds to read: the window shows at once, its count waits busy and
+// fills in once the store is open, and an export asked for meanwhile starts then.
+TEST_F(ExportWindowRange, TheWindowWaitsBusyForTheStoreAndAnExportAskedForMeanwhileStartsThen)
+{
+    AddressBook::holdSharedForTests(true);
+    const auto release = qScopeGuard([] { AddressBook::holdSharedForTests(false); });
+    ExportWindow* window = open(Id::WebDe);
+    window->show();
+    const QPointer<QWidget> busy = window->findChild<QWidget*>(QStringLiteral("AddressBookBusy"));
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_EQ(count(window), QString());
+    EXPECT_EQ(popup(window)->count(), 0);
+
+    startExport(window, path(QStringLiteral("out.csv")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+
+    // A finished export closes the window: what it showed is read as the export ends.
+    QString countAtTheEnd;
+    int groupsAtTheEnd = 0;
+    QObject::connect(window, &ExportWindow::exportEnded, window, [&] {
+        countAtTheEnd = count(window);
+        groupsAtTheEnd = popup(window)->count();
+    });
+    AddressBook::holdSharedForTests(false);
+    ASSERT_TRUE(waitForResult());
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(countAtTheEnd, "3 contacts");
+    EXPECT_EQ(groupsAtTheEnd, 5);
+    EXPECT_EQ(ui.dialogs.size(), 1);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.csv"))));
 }

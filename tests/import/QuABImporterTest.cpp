@@ -3,6 +3,7 @@
 
 #include "ImportTestSupport.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -246,4 +247,37 @@ TEST_F(QuABImporterTest, RowsHandedOverDuringAJobWaitUntilItEnds)
     EXPECT_EQ(engine->GetNrOfRecords(), 1);
     EXPECT_EQ(engine->GetRecordInfoString(), QStringLiteral("1 records [1 fields]."));
     EXPECT_EQ(tests.count(), 1);
+}
+
+// The process' store is read on a thread of its own: an engine made meanwhile has no book
+// yet, and an import asked for then starts once the book is open.
+TEST_F(QuABImporterTest, AnImportAskedForWhileTheStoreOpensStartsOnceItIsOpen)
+{
+    AddressBook::setShared(book.get());
+    AddressBook::holdSharedForTests(true);
+    const auto restore = qScopeGuard([] {
+        AddressBook::holdSharedForTests(false);
+        AddressBook::setShared(nullptr);
+    });
+    engine = std::make_unique<QuABImporter>();
+    engine->SetProperty(QStringLiteral("skipDup"), 0);
+    QSignalSpy opened(engine.get(), &QuABImporter::addressBookOpened);
+    QSignalSpy messages(engine.get(), &QuABImporter::messageRequested);
+    EXPECT_TRUE(engine->isOpeningAddressBook());
+    EXPECT_EQ(engine->addressBook(), nullptr);
+    handOver(5);
+    engine->SetJob(QuABImporter::JobImport);
+    engine->Run();
+    EXPECT_TRUE(engine->isBusy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(book->contactCount(), 0);
+
+    QSignalSpy finished(engine.get(), &QuABImporter::jobFinished);
+    AddressBook::holdSharedForTests(false);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_FALSE(engine->isOpeningAddressBook());
+    EXPECT_EQ(engine->addressBook(), book.get());
+    EXPECT_EQ(book->contactCount(), 5);
+    EXPECT_TRUE(messages.isEmpty());
 }

@@ -11,8 +11,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -279,4 +281,33 @@ TEST_F(ImportWindowImportTest, ImportIsOffWhileTheEngineRunsAJob)
     EXPECT_TRUE(window->control("PreviewBevelButton")->isEnabled());
     ASSERT_TRUE(waitForEngine());
     EXPECT_TRUE(import->isEnabled());
+}
+
+// A large store takes seconds to read: the window shows at once, its group list waits busy
+// and fills in once the store is open, and no "failed to connect" comes meanwhile.
+TEST_F(ImportWindowImportTest, TheWindowShowsWhileTheStoreOpensAndItsGroupListFillsInThen)
+{
+    book->addGroup(QStringLiteral("Club"));
+    AddressBook::setShared(book.get());
+    AddressBook::holdSharedForTests(true);
+    const auto restore = qScopeGuard([] {
+        AddressBook::holdSharedForTests(false);
+        AddressBook::setShared(nullptr);
+    });
+    const std::unique_ptr<ImportWindow> opening
+        = std::make_unique<ImportWindow>(static_cast<QMenuBar*>(nullptr));
+    opening->show();
+    QCoreApplication::processEvents();
+    auto* groups = opening->control<QComboBox>("ExistingGroupComboBox");
+    const QPointer<QWidget> busy = opening->findChild<QWidget*>(QStringLiteral("AddressBookBusy"));
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isVisibleTo(groups->parentWidget()));
+    EXPECT_EQ(groups->count(), 0);
+
+    AddressBook::holdSharedForTests(false);
+    ASSERT_TRUE(waitUntil([&] { return groups->count() == 1; }));
+    EXPECT_TRUE(groups->itemText(0).startsWith(QStringLiteral("Club"))) << groups->itemText(0).toStdString();
+    EXPECT_FALSE(busy);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messages.isEmpty());
 }

@@ -1,0 +1,94 @@
+// From the start of the program to its first window, with a large address book: the window
+// should not wait for the book to be read. Prints when the first window is shown and when the
+// book is open.
+//
+//   first_window [card count] [address book folder]
+//
+// Without a folder, a book of that many contacts (200,000 by default) is made first under
+// $TMPDIR; the time starts after that, when the program's application object is made.
+#include "addressbook/AddressBook.h"
+#include "app/App.h"
+#include "app/ContafluxApplication.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+// Notes the first time a window of the program is shown.
+class FirstShow : public QObject
+{
+public:
+    explicit FirstShow(const QElapsedTimer& clock)
+        : m_clock(clock)
+    { }
+
+    qint64 shownNs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (shownNs < 0 && event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow())
+            shownNs = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+bool makeBook(const QString& folder, int count)
+{
+    AddressBook book(folder);
+    for (int i = 0; i < count; ++i) {
+        Contact contact;
+        contact.firstName = QStringLiteral("First%1").arg(i);
+        contact.lastName = QStringLiteral("Last%1").arg(i);
+        contact.emails = { { QStringLiteral("Work"), QStringLiteral("first%1@example.com").arg(i) } };
+        book.addContact(std::move(contact));
+    }
+    return book.save();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    QTemporaryDir home;
+    const QString bookFolder = home.filePath(QStringLiteral("data/contaflux/addressbook"));
+    if (argc > 2) {
+        QDir().mkpath(home.filePath(QStringLiteral("data/contaflux")));
+        QFile::link(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), bookFolder);
+    } else if (!makeBook(bookFolder, count)) {
+        std::fprintf(stderr, "the address book cannot be made\n");
+        return 1;
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+
+    QElapsedTimer clock;
+    clock.start();
+    ContafluxApplication application(argc, argv);
+    FirstShow firstShow(clock);
+    application.installEventFilter(&firstShow);
+    App app;
+    app.startUp();
+    qint64 openNs = -1;
+    AddressBook::whenSharedOpen(&application, [&] {
+        openNs = clock.nsecsElapsed();
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    std::printf("contacts %d: first window shown at %.3f s, address book open at %.3f s (%d contacts)\n",
+        count, firstShow.shownNs / 1e9, openNs / 1e9, AddressBook::shared().contactCount());
+    app.Event_Close();
+    return 0;
+}
