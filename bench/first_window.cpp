@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     qint64 openNs = -1;
     AddressBook::whenSharedOpen(&application, [&] {
         openNs = clock.nsecsElapsed();
-        QCoreApplication::quit();
+        // Queued: a small book may be open before the event loop runs.
+        QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QApplication::exec();
     std::printf("contacts %d: first window shown at %.3f s, address book open at %.3f s (%d contacts)\n",

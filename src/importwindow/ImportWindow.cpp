@@ -220,10 +220,12 @@ void ImportWindow::bindEvents()
     if (myABImporter.isOpeningAddressBook()) {
         myBookBusy = new BusyIndicator(ui.ExistingGroupComboBox->parentWidget());
         myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
-        const QRect groups = ui.ExistingGroupComboBox->geometry();
+        const QList<Control>& controls = ImportWindowLayout::controls();
+        const auto groups = std::find_if(controls.cbegin(), controls.cend(),
+            [](const Control& spec) { return spec.name == QLatin1String("ExistingGroupComboBox"); });
         const QSize size = myBookBusy->sizeHint();
-        myBookBusy->setGeometry(
-            QRect(QPoint(groups.right() + 8, groups.center().y() - size.height() / 2), size));
+        myTabGeometry->place(myBookBusy,
+            QRect(QPoint(groups->rect.right() + 8, groups->rect.center().y() - size.height() / 2), size));
         myBookBusy->show();
         connect(&myABImporter, &QuABImporter::addressBookOpened, this, [this] {
             delete std::exchange(myBookBusy, nullptr);
