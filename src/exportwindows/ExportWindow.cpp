@@ -161,7 +161,7 @@ void ExportWindow::PushButton1_Action()
         return;
     if (!AddressBook::isSharedOpen()) {
         myExportWaitsForBook = true;
-        PushButton1->setEnabled(false);
+        myUi.PushButton1->setEnabled(false);
         waitForAddressBook();
         return;
     }
@@ -214,10 +214,10 @@ void ExportWindow::waitForAddressBook()
 {
     if (myBookBusy)
         return;
-    CountField->clear();
+    myUi.CountField->clear();
     myBookBusy = new BusyIndicator(this);
     myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
-    const QRect count = CountField->geometry();
+    const QRect count = myUi.CountField->geometry();
     const QSize size = myBookBusy->sizeHint();
     myBookBusy->setGeometry(
         QRect(QPoint(count.right() - size.width() + 1, count.center().y() - size.height() / 2), size));
@@ -226,7 +226,7 @@ void ExportWindow::waitForAddressBook()
         delete std::exchange(myBookBusy, nullptr);
         UpdateControls();
         if (std::exchange(myExportWaitsForBook, false)) {
-            PushButton1->setEnabled(true);
+            myUi.PushButton1->setEnabled(true);
             PushButton1_Action();
         }
     });

@@ -220,9 +220,9 @@ void ImportWindow::bindEvents()
     if (myABImporter.isOpeningAddressBook()) {
         myBookBusy = new BusyIndicator(ui.ExistingGroupComboBox->parentWidget());
         myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
-        const QList<Control>& controls = ImportWindowLayout::controls();
-        const auto groups = std::find_if(controls.cbegin(), controls.cend(),
-            [](const Control& spec) { return spec.name == QLatin1String("ExistingGroupComboBox"); });
+        const QList<LaidOut::Control>& rows = ImportWindowLayout::controls();
+        const auto groups = std::ranges::find_if(rows,
+            [](const LaidOut::Control& row) { return qstrcmp(row.name, "ExistingGroupComboBox") == 0; });
         const QSize size = myBookBusy->sizeHint();
         myTabGeometry->place(myBookBusy,
             QRect(QPoint(groups->rect.right() + 8, groups->rect.center().y() - size.height() / 2), size));
