@@ -76,8 +76,6 @@ void OrderlyQuit::exitWhenJobsEnded()
 
 void OrderlyQuit::exit()
 {
-    // The windows closed during their jobs are on their way out; they go before the loop ends.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_quitting = false;
     const int code = std::exchange(m_exitCode, 0);
     QCoreApplication::exit(code);
