@@ -207,12 +207,12 @@ QuABImporter::QuABImporter(QObject* parent)
     : QuABImporter(nullptr, parent)
 {
     // The store is read on a thread of its own: the window shows at once, whatever its size.
-    m_openingBook = true;
+    myOpeningBook = true;
     AddressBook::whenSharedOpen(this, [this] {
         myAB = &AddressBook::shared();
-        m_openingBook = false;
+        myOpeningBook = false;
         emit addressBookOpened();
-        if (std::exchange(m_importWaitsForBook, false)) {
+        if (std::exchange(myImportWaitsForBook, false)) {
             myJobAction = JobImport;
             Run();
         }
@@ -223,7 +223,7 @@ QuABImporter::QuABImporter(AddressBook* addressBook, QObject* parent)
     : QObject(parent)
     , myAB(addressBook)
     , myDataSamples(emptyRecordSet())
-    , m_runner(QStringLiteral("QuABImporter"))
+    , myRunner(QStringLiteral("QuABImporter"))
 { }
 
 QuABImporter::~QuABImporter()
@@ -279,22 +279,22 @@ void QuABImporter::SetJob(int job)
 
 void QuABImporter::Run(const RunRequest& request)
 {
-    if (myJobAction == JobImport && m_openingBook) {
-        if (!std::exchange(m_importWaitsForBook, true) && !m_runner.isRunning() && !m_runPending)
+    if (myJobAction == JobImport && myOpeningBook) {
+        if (!std::exchange(myImportWaitsForBook, true) && !myRunner.isRunning() && !myRunPending)
             emit busyChanged(true);
         return;
     }
-    if (!m_runner.isRunning()) {
+    if (!myRunner.isRunning()) {
         startRun(request);
         emit busyChanged(true);
         return;
     }
     // The latest request wins: the stored job number is read when the queued run starts.
-    m_runPending = true;
-    m_pendingRequest = request;
+    myRunPending = true;
+    myPendingRequest = request;
     const auto isTest = [](int job) { return job == JobTestSource || job == JobTestMailFolder; };
-    if (isTest(myJobAction) && isTest(m_runningJob))
-        m_runner.supersede();
+    if (isTest(myJobAction) && isTest(myRunningJob))
+        myRunner.supersede();
 }
 
 void QuABImporter::startRun(const RunRequest& request)
@@ -329,8 +329,8 @@ void QuABImporter::startRun(const RunRequest& request)
         job.import.exGroup = mySpec.value(importSettingKey(ImportSetting::ExGroup)).toString();
     }
 
-    m_runningJob = job.number;
-    m_runner.start(
+    myRunningJob = job.number;
+    myRunner.start(
         std::move(job),
         [this](Job& run, const std::atomic<bool>& canceled) { runJobOnWorker(run, canceled); },
         [this](const JobOutcome& outcome, Job& run) { finishRun(outcome, run); });
@@ -349,7 +349,7 @@ void QuABImporter::runJobOnWorker(Job& job, const std::atomic<bool>& canceled)
 
 void QuABImporter::finishRun(const JobOutcome& outcome, Job& job)
 {
-    m_runningJob = JobNone;
+    myRunningJob = JobNone;
 
     if (outcome.isFailure()) {
         // A job that failed with an exception ends as on any error: its progress window closes
@@ -371,12 +371,12 @@ void QuABImporter::finishRun(const JobOutcome& outcome, Job& job)
         emit testFinished(outcome, job.request);
     }
     emit jobFinished();
-    if (m_pendingHandOver && !m_runner.isRunning())
-        installHandOver(std::exchange(m_pendingHandOver, {}));
+    if (myPendingHandOver && !myRunner.isRunning())
+        installHandOver(std::exchange(myPendingHandOver, {}));
 
-    if (m_runPending && !m_runner.isRunning()) {
-        m_runPending = false;
-        startRun(std::exchange(m_pendingRequest, {}));
+    if (myRunPending && !myRunner.isRunning()) {
+        myRunPending = false;
+        startRun(std::exchange(myPendingRequest, {}));
     }
     if (!isBusy())
         emit busyChanged(false);
@@ -384,24 +384,24 @@ void QuABImporter::finishRun(const JobOutcome& outcome, Job& job)
 
 void QuABImporter::CancelImport()
 {
-    if (m_runningJob == JobImport)
-        m_runner.cancel();
+    if (myRunningJob == JobImport)
+        myRunner.cancel();
 }
 
 void QuABImporter::CancelAll()
 {
-    m_runPending = false;
-    if (std::exchange(m_importWaitsForBook, false) && !m_runner.isRunning())
+    myRunPending = false;
+    if (std::exchange(myImportWaitsForBook, false) && !myRunner.isRunning())
         emit busyChanged(false);
-    m_pendingHandOver.reset();
-    m_runner.cancel();
+    myPendingHandOver.reset();
+    myRunner.cancel();
 }
 
 void QuABImporter::CancelAndWait()
 {
     CancelAll();
-    m_runner.cancelAndWait();
-    m_runningJob = JobNone;
+    myRunner.cancelAndWait();
+    myRunningJob = JobNone;
 }
 
 QuStringListRef QuABImporter::GetRecordUsingIndex(int index) const
@@ -423,9 +423,9 @@ void QuABImporter::AddDataSamplesAndHeader(
     const QList<QuStringListRef>& records, const QuStringListRef& header)
 {
     const RecordSetPtr set = RecordSet::share(records, header);
-    if (m_runner.isRunning()) {
+    if (myRunner.isRunning()) {
         // A running test would replace them when it ends; the rows are the newer news.
-        m_pendingHandOver = set;
+        myPendingHandOver = set;
         return;
     }
     installHandOver(set);

@@ -73,7 +73,7 @@ public:
     /// The store; nullptr while it is opening.
     AddressBook* addressBook() const { return myAB; }
     /// True until the process' store is open. An import asked for meanwhile waits for it.
-    bool isOpeningAddressBook() const { return m_openingBook; }
+    bool isOpeningAddressBook() const { return myOpeningBook; }
 
     // Settings bag: the keys and values of ImportSetting (importSettingKey names each key).
     void SetProperty(const QString& key, const QVariant& value);
@@ -101,7 +101,7 @@ public:
     void Run(const RunRequest& request);
     void Run() { Run(RunRequest()); }
     /// True from Run() until jobFinished() of the last queued run.
-    bool isBusy() const { return m_runner.isRunning() || m_runPending || m_importWaitsForBook; }
+    bool isBusy() const { return myRunner.isRunning() || myRunPending || myImportWaitsForBook; }
     /// Cancels the running job, whatever it is, and drops a queued run and rows handed over
     /// meanwhile; returns at once. A running job still ends through jobFinished() and
     /// busyChanged(false). For closing the window while the event loop goes on.
@@ -109,7 +109,7 @@ public:
     /// As CancelAll(), and then waits for the worker. The job's end is never reported.
     void CancelAndWait();
     /// The worker the engine's jobs run on (for the window's close rule).
-    JobRunner& jobRunner() { return m_runner; }
+    JobRunner& jobRunner() { return myRunner; }
 
     // Records.
     QString GetRecordInfoString() const { return myMessage; }
@@ -193,11 +193,11 @@ private:
     QString myTigerMailboxInFile;
     bool myAddCfxNote = false;
 
-    JobRunner m_runner;
-    int m_runningJob = JobNone; // the number of the job m_runner runs
-    bool m_runPending = false;
-    RunRequest m_pendingRequest;
-    bool m_openingBook = false;
-    bool m_importWaitsForBook = false;
-    RecordSetPtr m_pendingHandOver;
+    JobRunner myRunner;
+    int myRunningJob = JobNone; // the number of the job myRunner runs
+    bool myRunPending = false;
+    RunRequest myPendingRequest;
+    bool myOpeningBook = false;
+    bool myImportWaitsForBook = false;
+    RecordSetPtr myPendingHandOver;
 };
