@@ -46,12 +46,29 @@ public:
     void setCounts(qsizetype written, const QList<qsizetype>& replacedRows)
     {
         setWrittenCount(int(written));
-        const auto end = std::lower_bound(replacedRows.begin(), replacedRows.end(), written);
-        const auto count = int(end - replacedRows.begin());
+        const int count = countBelow(replacedRows, written);
         setReplaced(count, count > 0 ? int(replacedRows.first()) : -1);
     }
 
+    /// Written contacts with a text longer than a worksheet cell holds (Excel only), of which
+    /// the cell kept the start. firstCutIndex() is the first one's index in the exported list,
+    /// -1 when there is none.
+    int cutCount() const { return m_cutCount; }
+    int firstCutIndex() const { return m_firstCutIndex; }
+    /// Sets them from the rows written and the (ascending) indexes of the prepared rows with a
+    /// text that was cut.
+    void setCut(qsizetype written, const QList<qsizetype>& cutRows)
+    {
+        m_cutCount = countBelow(cutRows, written);
+        m_firstCutIndex = m_cutCount > 0 ? int(cutRows.first()) : -1;
+    }
+
 private:
+    static int countBelow(const QList<qsizetype>& rows, qsizetype written)
+    {
+        return int(std::lower_bound(rows.begin(), rows.end(), written) - rows.begin());
+    }
+
     ExportResult(Status status, const QString& errorString)
         : m_status(status)
         , m_errorString(errorString)
@@ -62,4 +79,6 @@ private:
     int m_writtenCount = 0;
     int m_replacedCount = 0;
     int m_firstReplacedIndex = -1;
+    int m_cutCount = 0;
+    int m_firstCutIndex = -1;
 };

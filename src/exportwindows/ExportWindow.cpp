@@ -37,6 +37,7 @@ struct ExportRequest
 
     std::optional<ExportResult> result;
     QString firstReplacedName;
+    QString firstCutName;
 };
 
 /// "1 contact", "2 contacts": for messages (the count field says "1 contacts").
@@ -300,18 +301,21 @@ void ExportWindow::startExport(const QString& fileName)
         const int first = job.result->firstReplacedIndex();
         if (first >= 0 && first < contacts.size())
             job.firstReplacedName = contactName(contacts[first]);
+        const int firstCut = job.result->firstCutIndex();
+        if (firstCut >= 0 && firstCut < contacts.size())
+            job.firstCutName = contactName(contacts[firstCut]);
     };
     myRunner.start(
         std::move(request), std::move(work), [this](const JobOutcome& outcome, const ExportRequest& job) {
             const ExportResult result = outcome.isFailure()
                 ? ExportResult::failed(QStringLiteral("The export stopped: %1").arg(outcome.reason()))
                 : job.result.value_or(ExportResult::failed(QStringLiteral("The export stopped.")));
-            finishExport(result, job.fileName, job.firstReplacedName);
+            finishExport(result, job.fileName, job.firstReplacedName, job.firstCutName);
         });
 }
 
-void ExportWindow::finishExport(
-    const ExportResult& result, const QString& fileName, const QString& firstReplacedName)
+void ExportWindow::finishExport(const ExportResult& result, const QString& fileName,
+    const QString& firstReplacedName, const QString& firstCutName)
 {
     delete myProgress;
     myProgress = nullptr;
@@ -340,6 +344,19 @@ void ExportWindow::finishExport(
         texts << who
                 + QStringLiteral(" The file has \"?\" in place of each of these letters. The Plaxo export "
                                  "(UTF-8) keeps them.");
+    }
+    if (result.cutCount() > 0) {
+        const QString who = result.cutCount() == 1
+            ? QStringLiteral("1 contact has a text longer than the 255 characters that an Excel cell holds: "
+                             "\"%1\".")
+                  .arg(firstCutName)
+            : QStringLiteral("%1 have texts longer than the 255 characters that an Excel cell holds, the "
+                             "first of them \"%2\".")
+                  .arg(contactsText(result.cutCount()), firstCutName);
+        texts << who
+                + QStringLiteral(
+                    " The sheet keeps the first 255 characters of each such text. The CSV exports "
+                    "keep whole texts.");
     }
     if (!texts.isEmpty())
         message(QMessageBox::Information, texts.join(QStringLiteral("\n\n")));

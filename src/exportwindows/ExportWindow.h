@@ -87,7 +87,8 @@ private:
     /// export those that do.
     bool askToFitWorksheet();
     void startExport(const QString& fileName);
-    void finishExport(const ExportResult& result, const QString& fileName, const QString& firstReplacedName);
+    void finishExport(const ExportResult& result, const QString& fileName, const QString& firstReplacedName,
+        const QString& firstCutName);
     void setControlsEnabled(bool enabled);
     void message(QMessageBox::Icon icon, const QString& text);
     /// How many contacts the chosen range holds.

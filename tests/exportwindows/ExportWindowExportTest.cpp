@@ -343,3 +343,41 @@ TEST_F(ExportWindowExport, LettersLostToWindowsLatin1AreReportedAfterTheExport)
         composed = composed || row.contains(QStringLiteral("Ren\u00E9"));
     EXPECT_TRUE(composed);
 }
+
+TEST_F(ExportWindowExport, TextsCutToAnExcelCellAreReportedAfterTheExport)
+{
+    addContact("Ada", "Lovelace");
+    for (const auto& [first, length] : { std::pair { "Grace", 400 }, std::pair { "Alan", 385 } }) {
+        Contact contact;
+        contact.firstName = QString::fromLatin1(first);
+        contact.lastName = QStringLiteral("Long");
+        contact.note = QString(length, u'n');
+        book->addContact(contact);
+    }
+    const struct
+    {
+        Id target;
+        bool reported;
+    } cases[] = { { Id::Excel, true }, { Id::WebDe, false }, { Id::Plaxo, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.target));
+        ui.messages.clear();
+        ASSERT_TRUE(exportTo(open(c.target), path(QStringLiteral("long-%1").arg(int(c.target)))));
+        if (!c.reported) {
+            EXPECT_TRUE(ui.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString text = ui.messages[0].text;
+        EXPECT_TRUE(
+            text.startsWith("2 contacts have texts longer than the 255 characters that an Excel cell holds"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Grace Long") || text.contains("Alan Long")) << text.toStdString();
+        EXPECT_TRUE(text.contains("The CSV exports keep whole texts.")) << text.toStdString();
+    }
+    bool whole = false;
+    for (const QStringList& row :
+        readCsvWithPython(path(QStringLiteral("long-%1").arg(int(Id::WebDe))), "cp1252"))
+        whole = whole || row.contains(QString(400, u'n'));
+    EXPECT_TRUE(whole);
+}

@@ -92,6 +92,7 @@ ExportResult QuABExcelExporter::result(Outcome outcome, const Counts& counts)
                 .arg(maxContacts()));
     }
     result.setCounts(counts.written, counts.replacedRows);
+    result.setCut(counts.written, counts.cutRows);
     return result;
 }
 
@@ -116,7 +117,7 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
 
         progress.SetText(QStringLiteral("Preparing Data..."));
         bool canceled = false;
-        const PreparedRows rows = prepareRows(contacts, progress, canceled, counts.replacedRows);
+        const PreparedRows rows = prepareRows(contacts, progress, canceled, counts);
 
         progress.SetText(QStringLiteral("Writing Data..."));
         for (qsizetype j = 0; j < fieldNames.size(); ++j) {
@@ -164,8 +165,8 @@ QuABExcelExporter::Outcome QuABExcelExporter::writeSheet(
     return outcome;
 }
 
-QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(const QList<Contact>& contacts,
-    ExportProgressProtocol& progress, bool& canceled, QList<qsizetype>& replacedRows) const
+QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(
+    const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled, Counts& counts) const
 {
     // Each column's rule is found once, not once per cell; a name the layout lacks stays empty,
     // as GetValueForName answers it.
@@ -186,16 +187,19 @@ QuABExcelExporter::PreparedRows QuABExcelExporter::prepareRows(const QList<Conta
             break;
         }
         bool replaced = false;
+        bool cut = false;
         for (const ContactValueRule* rule : rules) {
             rows.cells.append(rule ? rule->valueFor(contacts[i]) : QString());
             // Only what the cell keeps counts: a letter past its last character isn't written.
             QString composed;
-            replaced = replaced
-                || !ExportTextEncoder::fitsCodePage1252(
-                    ExcelRecordStream::countedCharacters(rows.cells.constLast(), composed));
+            const QStringView kept = ExcelRecordStream::countedCharacters(rows.cells.constLast(), composed);
+            replaced = replaced || !ExportTextEncoder::fitsCodePage1252(kept);
+            cut = cut || kept.size() < (composed.isNull() ? rows.cells.constLast().size() : composed.size());
         }
         if (replaced)
-            replacedRows.append(i);
+            counts.replacedRows.append(i);
+        if (cut)
+            counts.cutRows.append(i);
         ++rows.rowCount;
     }
     return rows;

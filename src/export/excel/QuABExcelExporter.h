@@ -62,6 +62,7 @@ private:
     {
         qsizetype written = 0;
         QList<qsizetype> replacedRows; // prepared rows whose cells lose characters
+        QList<qsizetype> cutRows; // prepared rows with a text longer than a cell keeps
         QString failure; // why, for Outcome::Failed
     };
 
@@ -76,7 +77,7 @@ private:
     };
 
     PreparedRows prepareRows(const QList<Contact>& contacts, ExportProgressProtocol& progress, bool& canceled,
-        QList<qsizetype>& replacedRows) const;
+        Counts& counts) const;
     void closeAfterFailure();
     static ExportResult failure(const QString& reason);
     static ExportResult result(Outcome outcome, const Counts& counts);

@@ -200,6 +200,28 @@ TEST_F(ExcelExportTest, CountsTheWrittenContactsThatLostCharacters)
     }
 }
 
+TEST_F(ExcelExportTest, CountsTheWrittenContactsWhoseTextsACellCuts)
+{
+    QList<Contact> contacts = numberedContacts(40);
+    contacts[4].note = QString(385, u'n');
+    contacts[6].note = QString(255, u'n'); // fits
+    contacts[7].note = QStringLiteral("e\u0301").repeated(255); // fits once composed
+    contacts[33].companyName = QString(400, u'c');
+    const ExportResult result = exporter.DoExport(contacts, path(), progress);
+    ASSERT_EQ(result.status(), ExportResult::Status::Completed) << result.errorString().toStdString();
+    EXPECT_EQ(result.cutCount(), 2);
+    EXPECT_EQ(result.firstCutIndex(), 4);
+    const XlrdSheet sheet = readWithXlrd(path(), { 5 });
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_TRUE(sheet.rows.value(0).contains(QString(255, u'n')))
+        << "the cell keeps the first 255 characters";
+
+    RecordingExportProgress canceling;
+    canceling.cancelFromCheck(4); // stops after 30 rows: the second cut contact is not written
+    const ExportResult canceled = exporter.DoExport(contacts, path(), canceling);
+    EXPECT_EQ(canceled.cutCount(), 1);
+}
+
 TEST_F(ExcelExportTest, FillsTheSheetTo16384Rows)
 {
     const ExportResult result = exporter.DoExport(numberedContacts(16383), path(), progress);
