@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AppVersion.h"
 #include "FileTypes.h"
+#include "LinkOpener.h"
 #include "MenuBar1.h"
 #include "OrderlyQuit.h"
 #include "ProjectPictures.h"
@@ -158,19 +159,19 @@ bool App::_FileNewImport_Action()
 
 bool App::_HelpABBrowserAccessWeb_Action()
 {
-    UiServices::instance().openUrl(AppSettings::pageletHelpPage());
+    LinkOpener::open(nullptr, AppSettings::pageletHelpPage());
     return false;
 }
 
 bool App::_HelpABIntranetSharingWeb_Action()
 {
-    UiServices::instance().openUrl(AppSettings::mirrorlistHelpPage());
+    LinkOpener::open(nullptr, AppSettings::mirrorlistHelpPage());
     return false;
 }
 
 bool App::_HelpWebAnalytics_Action()
 {
-    UiServices::instance().openUrl(AppSettings::statsquillHelpPage());
+    LinkOpener::open(nullptr, AppSettings::statsquillHelpPage());
     return false;
 }
 

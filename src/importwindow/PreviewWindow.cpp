@@ -7,6 +7,7 @@
 #include "app/EdgeFollower.h"
 #include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
+#include "app/LinkOpener.h"
 #include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
@@ -281,7 +282,7 @@ void PreviewWindow::DetailListBox_DoubleClick()
     const int valueColumn = myUi.DetailListBox->columnCount() - 1;
     const QUrl target = PreviewLinkTarget::forValue(item->text(valueColumn));
     if (target.isValid())
-        UiServices::instance().openUrl(target);
+        LinkOpener::open(this, target);
 }
 
 void PreviewWindow::BevelButton1_Action(QAction* action)

@@ -1,9 +1,35 @@
 #include "QtUiServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QUrl>
+
+namespace {
+
+QStyle::StandardPixmap boxIcon(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case QMessageBox::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case QMessageBox::Information:
+        return QStyle::SP_MessageBoxInformation;
+    default:
+        return QStyle::SP_MessageBoxWarning;
+    }
+}
+
+} // namespace
 
 QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::Icon icon,
     const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
@@ -15,6 +41,40 @@ QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void QtUiServices::messageWithCopyableText(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+    const QString& text, const QString& copyable)
+{
+    QDialog box(parent);
+    box.setWindowTitle(title);
+    auto* layout = new QGridLayout(&box);
+
+    auto* picture = new QLabel(&box);
+    QStyle* style = box.style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    picture->setPixmap(style->standardIcon(boxIcon(icon), nullptr, &box).pixmap(size, size));
+    layout->addWidget(picture, 0, 0, Qt::AlignTop);
+    auto* message = new QLabel(text, &box);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    layout->addWidget(message, 0, 1);
+
+    auto* field = new QPlainTextEdit(copyable, &box);
+    field->setReadOnly(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(field, 1, 0, 1, 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QPushButton* copy = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+    copy->setAutoDefault(false);
+    QObject::connect(
+        copy, &QPushButton::clicked, &box, [copyable] { QApplication::clipboard()->setText(copyable); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons, 2, 0, 1, 2);
+
+    box.resize(box.sizeHint().expandedTo(QSize(460, 280)));
+    box.exec();
 }
 
 QString QtUiServices::openFile(

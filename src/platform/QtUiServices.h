@@ -9,6 +9,8 @@ public:
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
         const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton) override;
+    void messageWithCopyableText(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+        const QString& text, const QString& copyable) override;
     QString openFile(
         QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -20,6 +20,15 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
         = 0;
 
+    /// A message with a text beside it to copy (an address, a mail that could not be handed on),
+    /// shown selectable and with a button that copies it whole. By default, a message that
+    /// holds both texts.
+    virtual void messageWithCopyableText(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+        const QString& text, const QString& copyable)
+    {
+        message(parent, icon, title, text + QStringLiteral("\n\n") + copyable);
+    }
+
     /// Returns the chosen file, or an empty string when the user cancelled.
     virtual QString openFile(
         QWidget* parent, const QString& caption, const QString& dir, const QString& filter)

@@ -8,6 +8,7 @@
 #include "app/BusyIndicator.h"
 #include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
+#include "app/LinkOpener.h"
 #include "platform/UiServices.h"
 
 #include <QKeySequence>
@@ -65,13 +66,13 @@ const QList<Control>& controlTable()
     return controls;
 }
 
-void openOrBeep(const QString& address)
+void openOrBeep(QWidget* parent, const QString& address)
 {
     const QUrl url = WebAddress::openable(address);
     if (url.isEmpty())
         UiServices::instance().beep();
     else
-        UiServices::instance().openUrl(url);
+        LinkOpener::open(parent, url);
 }
 
 void showText(QLineEdit* field, const QString& text)
@@ -192,12 +193,12 @@ void CheckVersionWindow::versionSocket_Finished(int)
 
 void CheckVersionWindow::OpenDownloadButton_Action()
 {
-    openOrBeep(m_ui.downloadURLText->text());
+    openOrBeep(this, m_ui.downloadURLText->text());
 }
 
 void CheckVersionWindow::OpenInfoPageButton_Action()
 {
-    openOrBeep(m_ui.productURLText->text());
+    openOrBeep(this, m_ui.productURLText->text());
 }
 
 void CheckVersionWindow::pressDefaultButton()

@@ -2,6 +2,7 @@
 
 #include "SupportWindowLayout.h"
 #include "app/App.h"
+#include "app/LinkOpener.h"
 #include "app/QuStandardEvent.h"
 #include "app/QuToolsWidgets.h"
 #include "platform/UiServices.h"
@@ -133,8 +134,9 @@ void KeepMeInformedWindow::savePosition()
 
 void KeepMeInformedWindow::PushButton1_Action()
 {
-    UiServices::instance().openUrl(SupportMail::keepMeInformedUrl(form()));
-    close();
+    // Without a mail program the form stays, and the message offers its mail to copy.
+    if (LinkOpener::open(this, SupportMail::keepMeInformedUrl(form())))
+        close();
 }
 
 void KeepMeInformedWindow::PushButton2_Action()

@@ -2,6 +2,7 @@
 
 #include "SupportMail.h"
 #include "SupportWindowLayout.h"
+#include "app/LinkOpener.h"
 #include "app/OrderlyQuit.h"
 #include "app/ProblemReporter.h"
 #include "app/QuTracer.h"
@@ -141,8 +142,9 @@ void TraceWindow::ShowError(const QString& text)
 
 void TraceWindow::PrepareButton_Action()
 {
-    UiServices::instance().openUrl(SupportMail::problemReportUrl(
-        myUi.ReasonField->text(), myUi.ExplanationField->text(), myUi.TraceField->toPlainText()));
+    LinkOpener::open(this,
+        SupportMail::problemReportUrl(
+            myUi.ReasonField->text(), myUi.ExplanationField->text(), myUi.TraceField->toPlainText()));
 }
 
 void TraceWindow::PushButton1_Action()

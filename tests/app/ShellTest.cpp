@@ -326,6 +326,15 @@ TEST_F(Shell, HelpCommandsOpenTheirPagesOverHttps)
         EXPECT_EQ(url.scheme(), QStringLiteral("https"));
         EXPECT_TRUE(url.isValid());
     }
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Without a browser each command says so and offers its address.
+    ui.openUrlResult = false;
+    for (const char* name : { "HelpABBrowserAccessWeb", "HelpABIntranetSharingWeb", "HelpWebAnalytics" })
+        MenuBar1::instance().item(name)->trigger();
+    ASSERT_EQ(ui.messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ui.messages[i].copyable, ui.openedUrls[i].toDisplayString());
 }
 
 TEST_F(Shell, TellsWhetherAPreviewWindowIsOpen)

@@ -13,12 +13,18 @@ QMessageBox::StandardButton RecordingUiServices::message(QWidget*, QMessageBox::
     const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
 {
-    messages.append({ icon, title, text });
+    messages.append({ icon, title, text, QString() });
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (defaultButton != QMessageBox::NoButton)
         return defaultButton;
     return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+}
+
+void RecordingUiServices::messageWithCopyableText(
+    QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text, const QString& copyable)
+{
+    messages.append({ icon, title, text, copyable });
 }
 
 QString RecordingUiServices::nextFile()

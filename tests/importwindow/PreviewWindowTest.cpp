@@ -293,6 +293,15 @@ TEST_F(PreviewWindowTest, DoubleClickOpensOnlySafeValuesAndNeverAHeading)
             EXPECT_EQ(ui.openedUrls.first().toString(QUrl::FullyEncoded), c.opened);
         }
     }
+    // Without a mail program the address is offered to copy.
+    ui.openUrlResult = false;
+    window->FillUsingStringList(makeRecordSet({ { "ann@example.org" } }));
+    select(0);
+    details()->setCurrentItem(details()->topLevelItem(0));
+    doubleClick(details()->viewport(), details()->visualItemRect(details()->topLevelItem(0)).center());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].copyable, QStringLiteral("To: ann@example.org"));
+    ui.openUrlResult = true;
     // Without a selected row nothing opens.
     ui.openedUrls.clear();
     window->FillUsingStringList(makeRecordSet({ { "ann@example.org" } }));

@@ -197,6 +197,15 @@ TEST_F(CheckVersionWindowTest, OpensOnlyTheFirstDownloadAddressAndTheProductPage
         QList<QUrl>(
             { QUrl("https://www.example.org/a.tar.gz"), QUrl("https://www.example.org/contaflux/") }));
     EXPECT_EQ(ui.beeps, 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Without a browser each button says so and offers its address.
+    ui.openUrlResult = false;
+    download->click();
+    infoPage->click();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].copyable, QStringLiteral("https://www.example.org/a.tar.gz"));
+    EXPECT_EQ(ui.messages[1].copyable, QStringLiteral("https://www.example.org/contaflux/"));
 }
 
 TEST_F(CheckVersionWindowTest, EnablesEachButtonOnlyForAWebAddress)

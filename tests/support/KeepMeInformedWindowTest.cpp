@@ -82,6 +82,21 @@ TEST_F(KeepMeInformedTest, AnUntouchedFormPreparesTheDefaultMailAndCloses)
         QStringLiteral("KME/Contaflux: U=, C=, E=, EOU=Choose!, GUI=Choose!, F=Choose!, IU=Choose!"));
 }
 
+TEST_F(KeepMeInformedTest, WithoutAMailProgramTheFormStaysAndOffersItsMail)
+{
+    ui.openUrlResult = false;
+    open();
+    QTest::keyClicks(control<QLineEdit>("NameField"), QStringLiteral("Tom"));
+    control<QPushButton>("PushButton1")->click();
+    settleEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(control<QLineEdit>("NameField")->text(), QStringLiteral("Tom"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].copyable.contains(QStringLiteral("KME/Contaflux: U=Tom, C=")))
+        << ui.messages[0].copyable.toStdString();
+}
+
 TEST_F(KeepMeInformedTest, TypedTextsAndChosenRowsReachTheMailUnchanged)
 {
     open();

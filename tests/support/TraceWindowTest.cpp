@@ -104,6 +104,17 @@ TEST_F(TraceWindowTest, RequestSupportPreparesTheMailFromWhatTheWindowShows)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+TEST_F(TraceWindowTest, WithoutAMailProgramRequestSupportOffersTheMail)
+{
+    ui.openUrlResult = false;
+    TraceWindow::instance()->ShowError(QStringLiteral("A#B?"), QStringLiteral("line"));
+    button("PrepareButton")->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].copyable.contains(QStringLiteral("Subject: Bug Email\n\n \nReason : A#B?\n")))
+        << ui.messages[0].copyable.toStdString();
+    EXPECT_TRUE(TraceWindow::existing()->isVisible());
+}
+
 TEST_F(TraceWindowTest, EscapeClosesTheWindowWithoutQuitting)
 {
     TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/C"));
