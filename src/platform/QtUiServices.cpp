@@ -59,6 +59,7 @@ void QtUiServices::messageWithCopyableText(QWidget* parent, QMessageBox::Icon ic
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     layout->addWidget(message, 0, 1);
+    layout->setColumnStretch(1, 1);
 
     auto* field = new QPlainTextEdit(copyable, &box);
     field->setReadOnly(true);
