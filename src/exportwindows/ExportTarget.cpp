@@ -116,20 +116,20 @@ const QList<ExportTarget>& ExportTarget::all()
     static const QList<ExportTarget> targets = {
         { Id::WebDe, "WebDeExportWindow", QStringLiteral("WEB.DE CSV Export"), { 441, 160 },
             standardControls(), QStringLiteral("WEB-DE.csv"), anyFile, E::WindowsLatin1,
-            &make<QuABWebExporter>, false, true, false },
+            &make<QuABWebExporter>, false, false },
         { Id::Plaxo, "PlaxoExportWindow", QStringLiteral("Plaxo CSV Export"), { 440, 153 }, plaxoControls(),
-            QStringLiteral("Plaxo.csv"), anyFile, E::Utf8, &make<QuABPlaxoExporter>, true, false, true },
+            QStringLiteral("Plaxo.csv"), anyFile, E::Utf8, &make<QuABPlaxoExporter>, true, true },
         { Id::Csv, "CSVExportWindow", QStringLiteral("CSV Export"), { 441, 160 }, standardControls(),
             QStringLiteral("Generic-CSV-Export %1.xls"), worksheet, E::WindowsLatin1, &make<QuCSVExporter>,
-            false, true, false },
+            false, false },
         { Id::Gmx, "GMXExportWindow", QStringLiteral("GMX CSV Export"), { 440, 212 }, gmxControls(),
-            QStringLiteral("GMX %1.csv"), anyFile, E::WindowsLatin1, &makeGmx, true, true, true },
+            QStringLiteral("GMX %1.csv"), anyFile, E::WindowsLatin1, &makeGmx, true, true },
         { Id::Excel, "ExcelExportWindow", QStringLiteral("Excel Export"), { 441, 160 }, standardControls(),
-            QStringLiteral("AB-Export %1.xls"), worksheet, std::nullopt, nullptr, false, true, false },
+            QStringLiteral("AB-Export %1.xls"), worksheet, std::nullopt, nullptr, false, false },
         // The file is comma-separated: a ".tsv" name would make spreadsheet programs split it on tabs.
         { Id::Yahoo, "YahooExportWindow", QStringLiteral("Yahoo-Mail TSV Export"), { 441, 160 },
             standardControls(), QStringLiteral("Yahoo-Mail %1.csv"), anyFile, E::WindowsLatin1,
-            &make<QuABYahooExporter>, false, true, false },
+            &make<QuABYahooExporter>, false, false },
     };
     return targets;
 }

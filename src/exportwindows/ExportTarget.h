@@ -36,8 +36,6 @@ struct ExportTarget
     std::unique_ptr<QuABExporter> (*makeExporter)(const QString& language);
     /// True: a new exporter at each Export press. False: one exporter, made with the window.
     bool exporterPerExport;
-    /// Whether key presses go to the standard key routing (Ctrl+W closes the window).
-    bool handlesKeyDown;
     /// True: the range buttons and the group pop-up change only while the address book is
     /// reachable. False: the buttons follow each other always.
     bool rangeNeedsAddressBook;

@@ -390,7 +390,7 @@ void ExportWindow::closeEvent(QCloseEvent* event)
 
 void ExportWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (myTarget.handlesKeyDown && QuStandardEvent::HandleStandardEvent(this, event))
+    if (QuStandardEvent::HandleStandardEvent(this, event))
         return;
     QWidget::keyPressEvent(event);
 }

@@ -9,6 +9,7 @@
 #include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
 #include "app/MenuBar1.h"
+#include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
 
@@ -426,5 +427,7 @@ void DBMySQLBrowser::keyPressEvent(QKeyEvent* event)
             target->click();
         return;
     }
+    if (QuStandardEvent::HandleStandardEvent(this, event))
+        return;
     QMainWindow::keyPressEvent(event);
 }

@@ -9,6 +9,7 @@
 #include "app/LaidOutBuilder.h"
 #include "app/LaidOutFont.h"
 #include "app/LinkOpener.h"
+#include "app/QuStandardEvent.h"
 #include "platform/UiServices.h"
 
 #include <QKeySequence>
@@ -124,7 +125,7 @@ void CheckVersionWindow::CreateControls()
     LaidOut::build(controlTable(), this, m_ui, followEdges(new EdgeFollower(this, LaidOutSize)));
     m_ui.ReleaseNotesField->setReadOnly(true);
     m_ui.ReleaseNotesField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui.ReleaseNotesField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_ui.ReleaseNotesField->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ui.PushButton1->setDefault(true);
     m_ui.MessageField->setFullText(QStringLiteral(" "));
     m_ui.OpenDownloadButton->setDefault(true);
@@ -147,6 +148,13 @@ void CheckVersionWindow::resizeEvent(QResizeEvent* event)
     // The follower has placed the controls already: it sees the resize before the window.
     QWidget::resizeEvent(event);
     fitVersionField();
+}
+
+void CheckVersionWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (QuStandardEvent::HandleStandardEvent(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void CheckVersionWindow::VersionField_Open()

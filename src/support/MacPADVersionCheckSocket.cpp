@@ -19,6 +19,45 @@ bool transferBrokeOff(QNetworkReply::NetworkError error)
     return error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError;
 }
 
+struct NetworkErrorReason
+{
+    QNetworkReply::NetworkError code;
+    const char* reason;
+};
+
+// What a user reads after "Socket error N": a short reason for each error the network layer
+// gives when no answer arrived.
+constexpr NetworkErrorReason NetworkErrorReasons[] = {
+    { QNetworkReply::ConnectionRefusedError, "Connection refused" },
+    { QNetworkReply::RemoteHostClosedError, "Connection closed by the server" },
+    { QNetworkReply::HostNotFoundError, "Host not found" },
+    { QNetworkReply::TimeoutError, "Timed out" },
+    { QNetworkReply::OperationCanceledError, "Canceled" },
+    { QNetworkReply::SslHandshakeFailedError, "Secure connection failed" },
+    { QNetworkReply::TemporaryNetworkFailureError, "Network unavailable" },
+    { QNetworkReply::NetworkSessionFailedError, "Network unavailable" },
+    { QNetworkReply::BackgroundRequestNotAllowedError, "Network unavailable" },
+    { QNetworkReply::TooManyRedirectsError, "Too many redirects" },
+    { QNetworkReply::InsecureRedirectError, "Redirected to an insecure address" },
+    { QNetworkReply::UnknownNetworkError, "Unknown network error" },
+    { QNetworkReply::ProxyConnectionRefusedError, "Proxy refused the connection" },
+    { QNetworkReply::ProxyConnectionClosedError, "Connection closed by the proxy" },
+    { QNetworkReply::ProxyNotFoundError, "Proxy not found" },
+    { QNetworkReply::ProxyTimeoutError, "Proxy timed out" },
+    { QNetworkReply::ProxyAuthenticationRequiredError, "Proxy needs a login" },
+    { QNetworkReply::UnknownProxyError, "Unknown proxy error" },
+};
+
+QString socketErrorText(int code)
+{
+    QString text = QStringLiteral("Socket error ") + QString::number(code);
+    for (const NetworkErrorReason& entry : NetworkErrorReasons) {
+        if (entry.code == code)
+            return text + QStringLiteral(": ") + QLatin1String(entry.reason);
+    }
+    return text;
+}
+
 } // namespace
 
 MacPADVersionCheckSocket::MacPADVersionCheckSocket(QObject* parent)
@@ -143,7 +182,7 @@ void MacPADVersionCheckSocket::PageReceived(int httpStatus, const QByteArray& co
 
 void MacPADVersionCheckSocket::Error(int code)
 {
-    returnError(2, QStringLiteral("Socket error ") + QString::number(code));
+    returnError(2, socketErrorText(code));
 }
 
 void MacPADVersionCheckSocket::returnError(int status, const QString& message)

@@ -19,8 +19,8 @@ class QNetworkReply;
 /// Outcomes (status, message):
 ///   0 "No new version", 5 "New version found";
 ///   1 "URL was not given", "Current version was not given" (raised inside CheckVersion);
-///   2 "Socket error <code>" (no HTTP answer: refused, closed, timed out; the code is the
-///     QNetworkReply::NetworkError);
+///   2 "Socket error <code>: <reason>" (no HTTP answer: refused, closed, timed out; the code
+///     is the QNetworkReply::NetworkError, the reason a short text of it);
 ///   3 "404 error returned from server", "File was not valid XML";
 ///   4 the version value could not be found (see VersionFileReader).
 /// Every check started ends in exactly one Finished, unless a newer CheckVersion replaced it

@@ -5,6 +5,7 @@
 #include "app/LinkOpener.h"
 #include "app/OrderlyQuit.h"
 #include "app/ProblemReporter.h"
+#include "app/QuStandardEvent.h"
 #include "app/QuTracer.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
@@ -138,6 +139,13 @@ void TraceWindow::ShowError(const QString& text)
 {
     SystemLog::write(LogLevel, QStringLiteral("Linkwell crashed : ") + text);
     ShowError(text, QString());
+}
+
+void TraceWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (QuStandardEvent::HandleStandardEvent(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void TraceWindow::PrepareButton_Action()

@@ -42,6 +42,9 @@ public:
         QPushButton* PrepareButton = nullptr;
     };
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TraceWindow();
     void PrepareButton_Action();

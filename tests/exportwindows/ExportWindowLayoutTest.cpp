@@ -28,7 +28,6 @@ struct ExpectedWindow
     QString title;
     QSize size;
     QList<ExpectedControl> controls; // creation order
-    bool ctrlWCloses;
 };
 
 QList<ExpectedControl> standardControls()
@@ -47,7 +46,7 @@ QList<ExpectedControl> standardControls()
 const QList<ExpectedWindow>& expectedWindows()
 {
     static const QList<ExpectedWindow> windows = {
-        { Id::WebDe, "WebDeExportWindow", "WEB.DE CSV Export", { 441, 160 }, standardControls(), true },
+        { Id::WebDe, "WebDeExportWindow", "WEB.DE CSV Export", { 441, 160 }, standardControls() },
         { Id::Plaxo, "PlaxoExportWindow", "Plaxo CSV Export", { 440, 153 },
             {
                 { "ExportAllRecords", "QRadioButton", { 33, 46, 136, 20 }, "Export all Records" },
@@ -58,9 +57,8 @@ const QList<ExpectedWindow>& expectedWindows()
                 { "PushButton2", "QPushButton", { 265, 113, 69, 20 }, "Close" },
                 { "CountField", "QLabel", { 264, 14, 156, 20 }, "" },
                 { "StaticText2", "QLabel", { 20, 113, 232, 20 }, "Note: Import in plaxo as 'Outlook'" },
-            },
-            false },
-        { Id::Csv, "CSVExportWindow", "CSV Export", { 441, 160 }, standardControls(), true },
+            } },
+        { Id::Csv, "CSVExportWindow", "CSV Export", { 441, 160 }, standardControls() },
         { Id::Gmx, "GMXExportWindow", "GMX CSV Export", { 440, 212 },
             {
                 { "ExportAllRecords", "QRadioButton", { 33, 46, 136, 20 }, "Export all Records" },
@@ -72,10 +70,9 @@ const QList<ExpectedWindow>& expectedWindows()
                 { "LocaleSettings", "QComboBox", { 33, 142, 179, 20 }, "English" },
                 { "StaticText2", "QLabel", { 20, 110, 400, 20 }, "Language (Column Headings)" },
                 { "CountField", "QLabel", { 264, 14, 156, 20 }, "" },
-            },
-            true },
-        { Id::Excel, "ExcelExportWindow", "Excel Export", { 441, 160 }, standardControls(), true },
-        { Id::Yahoo, "YahooExportWindow", "Yahoo-Mail TSV Export", { 441, 160 }, standardControls(), true },
+            } },
+        { Id::Excel, "ExcelExportWindow", "Excel Export", { 441, 160 }, standardControls() },
+        { Id::Yahoo, "YahooExportWindow", "Yahoo-Mail TSV Export", { 441, 160 }, standardControls() },
     };
     return windows;
 }
@@ -149,7 +146,7 @@ TEST_F(ExportWindowLayout, EveryWindowHasItsTitleSizeControlsAndTexts)
     }
 }
 
-TEST_F(ExportWindowLayout, EscapePressesCloseAndCtrlWClosesAllButThePlaxoWindow)
+TEST_F(ExportWindowLayout, EscapePressesCloseAndCtrlWClosesEveryWindow)
 {
     for (const ExpectedWindow& expected : expectedWindows()) {
         SCOPED_TRACE(expected.objectName);
@@ -159,7 +156,7 @@ TEST_F(ExportWindowLayout, EscapePressesCloseAndCtrlWClosesAllButThePlaxoWindow)
         QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
         QApplication::sendEvent(window, &ctrlW);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window.isNull(), expected.ctrlWCloses);
+        EXPECT_TRUE(window.isNull()) << "Ctrl+W closes it";
 
         if (!window)
             window = open(expected.id);

@@ -629,6 +629,16 @@ TEST_F(DBMySQLBrowserTest, AReopenedBrowserStartsFromItsFirstState)
     EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
 }
 
+TEST_F(DBMySQLBrowserTest, CtrlWClosesTheBrowserInFront)
+{
+    openBrowser();
+    QApplication::setActiveWindow(browser);
+    QCoreApplication::processEvents();
+    QTest::keyClick(part<QLineEdit>("DBAddressField"), Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!browser || !browser->isVisible());
+}
+
 TEST_F(DBMySQLBrowserTest, ClosingWhileATableLoadsLeavesNothingRunning)
 {
     openBrowser();

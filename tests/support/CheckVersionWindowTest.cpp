@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -129,8 +130,8 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
         bool buttons;
         std::chrono::milliseconds timeout = kPatient;
     } cases[] = {
-        { "failure before any file", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, "Socket error 2",
-            "", "", false },
+        { "failure before any file", [](CannedHttpServer& s) { s.closeWithoutAnswer(); },
+            "Socket error 2: Connection closed by the server", "", "", false },
         { "new version",
             [](CannedHttpServer& s) {
                 s.answer(200, "OK", versionFile("2.0B1", "&lt;b&gt;Faster&lt;/b&gt;"));
@@ -149,8 +150,10 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
         { "no closing tag",
             [](CannedHttpServer& s) { s.answer(200, "OK", "<?xml?><key>productVersion</key><string>3"); },
             "The closing tag for the version string was not found", "", "", true },
-        { "closed", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, "Socket error 2", "", "", true },
-        { "silence", [](CannedHttpServer& s) { s.stayQuiet(); }, "Socket error 4", "", "", true, 200ms },
+        { "closed", [](CannedHttpServer& s) { s.closeWithoutAnswer(); },
+            "Socket error 2: Connection closed by the server", "", "", true },
+        { "silence", [](CannedHttpServer& s) { s.stayQuiet(); }, "Socket error 4: Timed out", "", "", true,
+            200ms },
         { "20 MB body",
             [](CannedHttpServer& s) {
                 QByteArray body = versionFile("4.0");
@@ -180,7 +183,8 @@ TEST_F(CheckVersionWindowTest, RefusedPortShowsASocketError)
     QSignalSpy finished(&refused->socket(), &MacPADVersionCheckSocket::Finished);
     refused->findChild<QPushButton*>("PushButton1")->click();
     ASSERT_TRUE(finished.wait(kWaitMs));
-    EXPECT_EQ(refused->findChild<ElidingLabel*>("MessageField")->fullText(), "Socket error 1");
+    EXPECT_EQ(
+        refused->findChild<ElidingLabel*>("MessageField")->fullText(), "Socket error 1: Connection refused");
     delete refused;
 }
 
@@ -238,6 +242,18 @@ TEST_F(CheckVersionWindowTest, EnablesEachButtonOnlyForAWebAddress)
         SCOPED_TRACE(url.toString().toStdString());
         EXPECT_TRUE(url.scheme() == "http" || url.scheme() == "https");
     }
+}
+
+TEST_F(CheckVersionWindowTest, LongReleaseNotesScroll)
+{
+    QByteArray notes;
+    for (int i = 1; i <= 60; ++i)
+        notes += "Change number " + QByteArray::number(i) + " of this release.\n";
+    server.answer(200, "OK", versionFile("2.0", notes));
+    ASSERT_TRUE(pressCheck());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(details->verticalScrollBar()->isVisible());
+    EXPECT_GT(details->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(CheckVersionWindowTest, ShowsServerTextAsPlainText)

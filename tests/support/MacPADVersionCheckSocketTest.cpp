@@ -87,16 +87,16 @@ TEST_F(VersionCheckSocket, EndsEveryServerAnswerInOneOutcome)
             [](CannedHttpServer& s) { s.answer(200, "OK", "<?xml version=\"1.0\"?><error/>"); }, 4,
             "productVersion tag was not found" },
         { "closed without an answer", [](CannedHttpServer& s) { s.closeWithoutAnswer(); }, 2,
-            "Socket error 2" },
-        { "silence past the time-out", [](CannedHttpServer& s) { s.stayQuiet(); }, 2, "Socket error 4",
-            Impatient },
+            "Socket error 2: Connection closed by the server" },
+        { "silence past the time-out", [](CannedHttpServer& s) { s.stayQuiet(); }, 2,
+            "Socket error 4: Timed out", Impatient },
         { "no HTTP status line", [](CannedHttpServer& s) { s.answerRaw("<?xml?>hello\r\n\r\n"); }, 2,
-            "Socket error 2" },
+            "Socket error 2: Connection closed by the server" },
         { "body cut short",
             [](CannedHttpServer& s) {
                 s.answerRaw("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + versionFile("2.0"));
             },
-            2, "Socket error 2" },
+            2, "Socket error 2: Connection closed by the server" },
         { "20 MB body holding a file",
             [](CannedHttpServer& s) { s.answer(200, "OK", bigBody(versionFile("2.0"))); }, 5,
             "New version found" },
@@ -116,7 +116,7 @@ TEST_F(VersionCheckSocket, EndsEveryServerAnswerInOneOutcome)
 TEST_F(VersionCheckSocket, RefusedPortIsASocketError)
 {
     EXPECT_EQ(check(CannedHttpServer::refusedUrl(), QStringLiteral("1.0")), 2);
-    EXPECT_EQ(socket.ErrorMessage(), "Socket error 1");
+    EXPECT_EQ(socket.ErrorMessage(), "Socket error 1: Connection refused");
 }
 
 TEST_F(VersionCheckSocket, WaitsThirtySecondsUnlessTold)

@@ -84,7 +84,8 @@ TEST_F(SupportCommands, EachCommandShowsItsWindowsSharedInstance)
 
 TEST_F(SupportCommands, CtrlWClosesEachSupportWindowInFront)
 {
-    for (const char* item : { "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed" }) {
+    for (const char* item :
+        { "AppleAboutContaflux", "HelpSystemProfile", "HelpKeepmeInformed", "AppleCheckVersion" }) {
         SCOPED_TRACE(item);
         trigger(item);
         QPointer<QWidget> window = QApplication::activeWindow();

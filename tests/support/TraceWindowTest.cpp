@@ -115,6 +115,17 @@ TEST_F(TraceWindowTest, WithoutAMailProgramRequestSupportOffersTheMail)
     EXPECT_TRUE(TraceWindow::existing()->isVisible());
 }
 
+TEST_F(TraceWindowTest, CtrlWClosesTheWindowInFront)
+{
+    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/W"));
+    QPointer<TraceWindow> window = TraceWindow::existing();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TraceWindow::existing(), nullptr);
+}
+
 TEST_F(TraceWindowTest, EscapeClosesTheWindowWithoutQuitting)
 {
     TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/C"));
