@@ -177,7 +177,7 @@ bool App::_HelpWebAnalytics_Action()
 
 bool App::_AppleAboutContaflux_Action()
 {
-    SupportWindowLayout::bringToFront(AboutWindow::instance());
+    SupportWindowLayout::bringToFront(AboutWindow::instance(GetAppIcon()));
     return false;
 }
 
@@ -189,7 +189,7 @@ bool App::_HelpSystemProfile_Action()
 
 bool App::_HelpKeepmeInformed_Action()
 {
-    SupportWindowLayout::bringToFront(KeepMeInformedWindow::instance());
+    SupportWindowLayout::bringToFront(KeepMeInformedWindow::instance(GetPreferences()));
     return false;
 }
 

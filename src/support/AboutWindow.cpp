@@ -1,8 +1,8 @@
 #include "AboutWindow.h"
 
 #include "SupportWindowLayout.h"
-#include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/AppVersion.h"
 #include "app/QuStandardEvent.h"
 
 #include <QGuiApplication>
@@ -39,14 +39,14 @@ QPointer<AboutWindow> g_window;
 
 } // namespace
 
-AboutWindow::AboutWindow()
+AboutWindow::AboutWindow(const QPixmap* logo)
     : QWidget(nullptr, Qt::Window)
 {
     SupportWindowLayout::prepareWindow(this, "AboutWindow", QStringLiteral("About Contaflux"), WindowSize);
 
     SupportWindowLayout::build(this, controlTable(), myUi);
     StaticText2_Open();
-    Canvas1_Open();
+    Canvas1_Open(logo);
 
     // Unlike the other windows, the about box opens in the middle of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -57,10 +57,10 @@ AboutWindow::AboutWindow()
     show();
 }
 
-AboutWindow* AboutWindow::instance()
+AboutWindow* AboutWindow::instance(const QPixmap* logo)
 {
     if (!g_window)
-        g_window = new AboutWindow();
+        g_window = new AboutWindow(logo);
     return g_window;
 }
 
@@ -72,13 +72,11 @@ QString AboutWindow::versionLine(int major, int minor, int build)
 void AboutWindow::StaticText2_Open()
 {
     myUi.StaticText2->setText(
-        versionLine(App::MajorVersion(), App::MinorVersion(), App::NonReleaseVersion()));
+        versionLine(AppVersion::MajorVersion, AppVersion::MinorVersion, AppVersion::NonReleaseVersion));
 }
 
-void AboutWindow::Canvas1_Open()
+void AboutWindow::Canvas1_Open(const QPixmap* logo)
 {
-    const App* app = App::instance();
-    const QPixmap* logo = app ? app->GetAppIcon() : nullptr;
     // Without the logo (it could not be made at start) the canvas stays empty.
     if (!logo || logo->isNull())
         return;

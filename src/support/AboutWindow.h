@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPixmap;
 
 /// The about box: the product name, the installed version with its build number, the logo,
 /// the maker's notice and the credits. One shared instance; closing it discards it.
@@ -11,8 +12,9 @@ class AboutWindow : public QWidget
     Q_OBJECT
 
 public:
-    /// The shared instance, created when there is none.
-    static AboutWindow* instance();
+    /// The shared instance, created when there is none, with the application's logo (none: the
+    /// canvas stays empty).
+    static AboutWindow* instance(const QPixmap* logo);
 
     /// "v 1.1 [build 3]" for major 1, minor 1 and build 3; the bug-fix number is not shown.
     static QString versionLine(int major, int minor, int build);
@@ -28,9 +30,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    AboutWindow();
+    explicit AboutWindow(const QPixmap* logo);
     void StaticText2_Open();
-    void Canvas1_Open();
+    void Canvas1_Open(const QPixmap* logo);
 
     Controls myUi;
 };

@@ -1,7 +1,6 @@
 #include "KeepMeInformedWindow.h"
 
 #include "SupportWindowLayout.h"
-#include "app/App.h"
 #include "app/LinkOpener.h"
 #include "app/QuStandardEvent.h"
 #include "app/QuToolsWidgets.h"
@@ -86,11 +85,10 @@ KeepMeInformedWindow::KeepMeInformedWindow(QuPreferences* store)
     Event_Open();
 }
 
-KeepMeInformedWindow* KeepMeInformedWindow::instance()
+KeepMeInformedWindow* KeepMeInformedWindow::instance(QuPreferences* preferences)
 {
     if (!g_window) {
-        const App* app = App::instance();
-        g_window = new KeepMeInformedWindow(app ? app->GetPreferences() : nullptr);
+        g_window = new KeepMeInformedWindow(preferences);
         g_window->show();
     }
     return g_window;

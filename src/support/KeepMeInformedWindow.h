@@ -21,9 +21,8 @@ public:
     /// How long the window must stay put before a new position is written.
     static constexpr int SaveDelayMs = 400;
 
-    /// The shared instance, created at the saved position (of the application's preferences)
-    /// when there is none.
-    static KeepMeInformedWindow* instance();
+    /// The shared instance, created at the position saved in `preferences` when there is none.
+    static KeepMeInformedWindow* instance(QuPreferences* preferences);
 
     /// A form that restores and saves its position in `store` (none: it keeps nothing).
     /// The shared instance is made by instance(); tests make their own.

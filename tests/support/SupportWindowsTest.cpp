@@ -168,8 +168,7 @@ TEST(AboutWindow, VersionLineShowsMajorMinorAndBuild)
 
 TEST(AboutWindow, WithoutTheLogoTheCanvasStaysEmpty)
 {
-    ASSERT_EQ(App::instance(), nullptr);
-    QPointer<AboutWindow> window = AboutWindow::instance();
+    QPointer<AboutWindow> window = AboutWindow::instance(nullptr);
     EXPECT_TRUE(window->findChild<QLabel*>("Canvas1")->pixmap().isNull());
     EXPECT_FALSE(window->findChild<QLabel*>("StaticText2")->text().isEmpty());
     window->close();
