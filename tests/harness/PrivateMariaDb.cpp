@@ -63,7 +63,11 @@ bool PrivateMariaDb::start(const QStringList& serverOptions)
     const QString data = m_dir.filePath(QStringLiteral("data"));
     // Speed over durability: the data lives as long as the test.
     const QStringList fast { QStringLiteral("--innodb-flush-method=nosync"),
-        QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--skip-name-resolve") };
+        QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--skip-name-resolve"),
+        // A server removes the temporary tables it finds in its temporary folder as it starts, so
+        // servers of tests running side by side must not share /tmp: one would delete the tables
+        // another is installing its system tables with.
+        QStringLiteral("--tmpdir=") + m_dir.path() };
     if (!runTool(kInstallDb,
             QStringList { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
