@@ -7,8 +7,8 @@
 // Without a folder, a book of that many contacts (200,000 by default) is made first under
 // $TMPDIR; the time starts after that, when the program's application object is made.
 #include "addressbook/AddressBook.h"
-#include "app/App.h"
-#include "app/ContafluxApplication.h"
+#include "shell/App.h"
+#include "shell/ContafluxApplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 //
 //   xml_dictionary [file.plist]   (default: generated dictionaries of 1,000 and 50,000 entries)
 
-#include "app/XMLDictionary.h"
-#include "app/XmlDict.h"
-#include "app/XmlList.h"
+#include "base/XMLDictionary.h"
+#include "base/XmlDict.h"
+#include "base/XmlList.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

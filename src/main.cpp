@@ -1,5 +1,5 @@
-#include "app/App.h"
-#include "app/ContafluxApplication.h"
+#include "shell/App.h"
+#include "shell/ContafluxApplication.h"
 
 int main(int argc, char* argv[])
 {

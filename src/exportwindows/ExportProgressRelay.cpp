@@ -1,7 +1,7 @@
 #include "ExportProgressRelay.h"
 
-#include "app/OwnedWindowPlacement.h"
 #include "exportwindows/ExportProgressWindow.h"
+#include "widgets/OwnedWindowPlacement.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

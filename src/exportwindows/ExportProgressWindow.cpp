@@ -1,7 +1,7 @@
 #include "ExportProgressWindow.h"
 
-#include "app/LaidOutBuilder.h"
-#include "app/LaidOutFont.h"
+#include "widgets/LaidOutBuilder.h"
+#include "widgets/LaidOutFont.h"
 
 #include <QCloseEvent>
 #include <QLabel>

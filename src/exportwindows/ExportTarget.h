@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LaidOutBuilder.h"
 #include "export/ExportEncoding.h"
+#include "widgets/LaidOutBuilder.h"
 
 #include <QList>
 #include <QRect>

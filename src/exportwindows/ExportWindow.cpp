@@ -2,16 +2,16 @@
 
 #include "addressbook/AddressBook.h"
 #include "addressbook/CardMapper.h"
-#include "app/BusyIndicator.h"
-#include "app/FileTypes.h"
-#include "app/LaidOutFont.h"
-#include "app/QuStandardEvent.h"
-#include "app/WindowJobCloser.h"
+#include "base/FileTypes.h"
 #include "export/ExportProgressProtocol.h"
 #include "export/QuABExporter.h"
 #include "export/excel/QuABExcelExporter.h"
 #include "exportwindows/ExportProgressRelay.h"
 #include "platform/UiServices.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/QuStandardEvent.h"
+#include "widgets/WindowJobCloser.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "ImportEngineWindows.h"
 
-#include "app/OwnedWindowPlacement.h"
 #include "import/ImportProgressWindow.h"
 #include "import/QuABImporter.h"
 #include "import/TestFileProgressWindow.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
+#include "widgets/OwnedWindowPlacement.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "ImportProgressWindow.h"
 
-#include "app/LaidOutBuilder.h"
-#include "app/LaidOutFont.h"
 #include "import/ProgressEstimate.h"
+#include "widgets/LaidOutBuilder.h"
+#include "widgets/LaidOutFont.h"
 
 #include <QLabel>
 #include <QProgressBar>

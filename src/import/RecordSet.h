@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuStringList.h"
+#include "base/QuStringList.h"
 
 #include <QList>
 #include <QSharedPointer>

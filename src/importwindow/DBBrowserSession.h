@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DBConnectionSettings.h"
-#include "app/QuStringList.h"
+#include "base/QuStringList.h"
 
 #include <QList>
 #include <QMetaType>

@@ -4,14 +4,14 @@
 #include "DBBrowserText.h"
 #include "DBConnectionSettings.h"
 #include "HeadedListModel.h"
-#include "app/BusyIndicator.h"
-#include "app/EdgeFollower.h"
-#include "app/LaidOutBuilder.h"
-#include "app/LaidOutFont.h"
-#include "app/MenuBar1.h"
-#include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/EdgeFollower.h"
+#include "widgets/LaidOutBuilder.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/MenuBar1.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,11 +1,6 @@
 #include "ImportWindow.h"
 
 #include "addressbook/AddressBook.h"
-#include "app/BusyIndicator.h"
-#include "app/LaidOutFont.h"
-#include "app/ProjectPictures.h"
-#include "app/QuStandardEvent.h"
-#include "app/WindowJobCloser.h"
 #include "import/ImportEngineWindows.h"
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
@@ -18,6 +13,11 @@
 #include "importwindow/TabPageGeometry.h"
 #include "platform/TextEncodings.h"
 #include "platform/UiServices.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/ProjectPictures.h"
+#include "widgets/QuStandardEvent.h"
+#include "widgets/WindowJobCloser.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LaidOutBuilder.h"
+#include "widgets/LaidOutBuilder.h"
 
 #include <QList>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "PreviewText.h"
 
-#include "app/QuStringList.h"
+#include "base/QuStringList.h"
 
 namespace PreviewText {
 

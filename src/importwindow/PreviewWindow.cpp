@@ -4,13 +4,13 @@
 #include "PreviewRecordModel.h"
 #include "PreviewText.h"
 #include "QuShiftControl.h"
-#include "app/EdgeFollower.h"
-#include "app/LaidOutBuilder.h"
-#include "app/LaidOutFont.h"
-#include "app/LinkOpener.h"
-#include "app/QuStandardEvent.h"
 #include "import/QuABImporter.h"
 #include "platform/UiServices.h"
+#include "widgets/EdgeFollower.h"
+#include "widgets/LaidOutBuilder.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/LinkOpener.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "QuShiftControl.h"
 
-#include "app/ProjectPictures.h"
+#include "widgets/ProjectPictures.h"
 
 #include <QImage>
 #include <QMouseEvent>

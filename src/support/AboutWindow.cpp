@@ -1,9 +1,9 @@
 #include "AboutWindow.h"
 
 #include "SupportWindowLayout.h"
-#include "app/AppSettings.h"
-#include "app/AppVersion.h"
-#include "app/QuStandardEvent.h"
+#include "base/AppSettings.h"
+#include "base/AppVersion.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QGuiApplication>
 #include <QLabel>

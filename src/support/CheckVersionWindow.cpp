@@ -3,14 +3,14 @@
 #include "ElidingLabel.h"
 #include "MacPADVersionCheckSocket.h"
 #include "WebAddress.h"
-#include "app/AppSettings.h"
-#include "app/AppVersion.h"
-#include "app/BusyIndicator.h"
-#include "app/LaidOutBuilder.h"
-#include "app/LaidOutFont.h"
-#include "app/LinkOpener.h"
-#include "app/QuStandardEvent.h"
+#include "base/AppSettings.h"
+#include "base/AppVersion.h"
 #include "platform/UiServices.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/LaidOutBuilder.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/LinkOpener.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QKeySequence>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "KeepMeInformedWindow.h"
 
 #include "SupportWindowLayout.h"
-#include "app/LinkOpener.h"
-#include "app/QuStandardEvent.h"
-#include "app/QuToolsWidgets.h"
 #include "platform/UiServices.h"
+#include "widgets/LinkOpener.h"
+#include "widgets/QuStandardEvent.h"
+#include "widgets/QuToolsWidgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "VersionComparison.h"
 #include "VersionFileReader.h"
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,9 +1,9 @@
 #include "ProfileWindow.h"
 
 #include "SupportWindowLayout.h"
-#include "app/AppSettings.h"
-#include "app/QuStandardEvent.h"
-#include "app/QuToolsWidgets.h"
+#include "base/AppSettings.h"
+#include "widgets/QuStandardEvent.h"
+#include "widgets/QuToolsWidgets.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

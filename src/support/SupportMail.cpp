@@ -1,6 +1,6 @@
 #include "SupportMail.h"
 
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "SupportWindowLayout.h"
 
-#include "app/LaidOutFont.h"
+#include "widgets/LaidOutFont.h"
 
 #include <QWidget>
 

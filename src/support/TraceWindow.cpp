@@ -2,13 +2,13 @@
 
 #include "SupportMail.h"
 #include "SupportWindowLayout.h"
-#include "app/LinkOpener.h"
-#include "app/OrderlyQuit.h"
-#include "app/ProblemReporter.h"
-#include "app/QuStandardEvent.h"
-#include "app/QuTracer.h"
+#include "base/ProblemReporter.h"
+#include "base/QuTracer.h"
 #include "platform/SystemLog.h"
 #include "platform/UiServices.h"
+#include "widgets/LinkOpener.h"
+#include "widgets/OrderlyQuit.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QApplication>
 #include <QKeySequence>

@@ -1,12 +1,12 @@
 #include "ExcelTestSupport.h"
 #include "ExportWindowFixture.h"
 #include "WorkerHold.h"
-#include "app/FileTypes.h"
-#include "app/OrderlyQuit.h"
+#include "base/FileTypes.h"
 #include "export/QuABExporter.h"
 #include "export/excel/QuABExcelExporter.h"
 #include "exportwindows/ExportProgressRelay.h"
 #include "exportwindows/ExportProgressWindow.h"
+#include "widgets/OrderlyQuit.h"
 
 #include <QApplication>
 #include <QComboBox>

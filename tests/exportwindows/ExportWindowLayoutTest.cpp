@@ -1,5 +1,5 @@
 #include "ExportWindowFixture.h"
-#include "app/QuStandardEvent.h"
+#include "widgets/QuStandardEvent.h"
 
 #include <QApplication>
 #include <QComboBox>

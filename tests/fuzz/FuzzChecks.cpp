@@ -2,9 +2,9 @@
 
 #include "addressbook/CardMapper.h"
 #include "addressbook/VCardReader.h"
-#include "app/ProblemReporter.h"
-#include "app/XMLDictionary.h"
-#include "app/XmlDict.h"
+#include "base/ProblemReporter.h"
+#include "base/XMLDictionary.h"
+#include "base/XmlDict.h"
 #include "import/mailfolder/AddressItemParser.h"
 #include "import/mailfolder/AddressListSplitter.h"
 #include "import/mailfolder/EncodedWordDecoder.h"

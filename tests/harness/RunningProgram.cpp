@@ -2,7 +2,7 @@
 
 #include "SettleEvents.h"
 #include "addressbook/AddressBook.h"
-#include "app/App.h"
+#include "shell/App.h"
 
 #include <QApplication>
 

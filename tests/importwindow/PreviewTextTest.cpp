@@ -1,6 +1,6 @@
 #include "importwindow/PreviewText.h"
 
-#include "app/QuStringList.h"
+#include "base/QuStringList.h"
 
 #include <gtest/gtest.h>
 

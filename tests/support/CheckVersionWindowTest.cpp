@@ -2,10 +2,10 @@
 #include "CannedHttpServer.h"
 #include "RecordingUiServices.h"
 #include "VersionFileFixtures.h"
-#include "app/AppVersion.h"
-#include "app/BusyIndicator.h"
+#include "base/AppVersion.h"
 #include "support/ElidingLabel.h"
 #include "support/MacPADVersionCheckSocket.h"
+#include "widgets/BusyIndicator.h"
 
 #include <QApplication>
 #include <QLabel>

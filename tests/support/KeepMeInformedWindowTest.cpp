@@ -2,7 +2,7 @@
 #include "RecordingUiServices.h"
 #include "SettleEvents.h"
 #include "TempXdgDirs.h"
-#include "app/QuPreferences.h"
+#include "base/QuPreferences.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "support/MacPADVersionCheckSocket.h"
 #include "CannedHttpServer.h"
 #include "VersionFileFixtures.h"
-#include "app/AppVersion.h"
+#include "base/AppVersion.h"
 
 #include <QSignalSpy>
 #include <QTest>

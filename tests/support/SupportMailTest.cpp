@@ -1,5 +1,5 @@
 #include "support/SupportMail.h"
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 
 #include <QProcess>
 #include <QUrlQuery>

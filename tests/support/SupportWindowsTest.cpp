@@ -2,16 +2,16 @@
 #include "RunningProgram.h"
 #include "SettleEvents.h"
 #include "addressbook/AddressBook.h"
-#include "app/App.h"
-#include "app/BuildVersion.h"
-#include "app/LaidOutFont.h"
-#include "app/MenuBar1.h"
-#include "app/ProblemReporter.h"
+#include "base/BuildVersion.h"
+#include "base/ProblemReporter.h"
+#include "shell/App.h"
 #include "support/AboutWindow.h"
 #include "support/CheckVersionWindow.h"
 #include "support/KeepMeInformedWindow.h"
 #include "support/ProfileWindow.h"
 #include "support/TraceWindow.h"
+#include "widgets/LaidOutFont.h"
+#include "widgets/MenuBar1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "RecordingLogSink.h"
 #include "RecordingUiServices.h"
 #include "SettleEvents.h"
-#include "app/ProblemReporter.h"
+#include "base/ProblemReporter.h"
 #include "support/SupportMail.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "import/mailfolder/MailFolderSource.h"
 
-#include "app/QuTools.h"
+#include "base/QuTools.h"
 #include "import/SourceTestReporter.h"
 #include "import/mailfolder/AddressItemParser.h"
 #include "import/mailfolder/AddressListSplitter.h"
