@@ -1,7 +1,7 @@
 #include "export/QuABExporter.h"
 #include "RecordingExportProgress.h"
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
-#include "TinyFileSystem.h"
 #include "export/QuABGMXExporter.h"
 
 #include <QBuffer>
@@ -361,7 +361,7 @@ TEST(QuABExporter, WriteErrorIsAFailureAndLeavesTheExistingFileIntact)
 
 TEST(QuABExporter, AFullDiskGivesTheSystemsReason)
 {
-    const TinyFileSystem disk(64);
+    const SmallFileSystem disk(64 * 1024);
     if (!disk.isMounted())
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString path = disk.filePath(u"contacts.csv"_qs);

@@ -11,8 +11,14 @@
 
 SmallFileSystem::SmallFileSystem(qint64 bytes)
 {
+    if (!m_dir.isValid()) {
+        m_reason = QStringLiteral("no temporary folder to mount it on");
+        return;
+    }
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0)
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+            options.constData())
+        == 0)
         m_mounted = true;
     else
         m_reason = QStringLiteral("no tmpfs could be mounted: %1")

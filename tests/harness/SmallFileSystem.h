@@ -16,6 +16,7 @@ public:
 
     bool isMounted() const { return m_mounted; }
     QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
     /// Why it could not be mounted.
     QString whyNotMounted() const { return m_reason; }
     /// Takes up every byte that is left.

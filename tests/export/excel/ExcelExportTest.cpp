@@ -1,8 +1,8 @@
 #include "ExcelTestSupport.h"
 #include "RecordingExportProgress.h"
 
+#include "SmallFileSystem.h"
 #include "TestFiles.h"
-#include "TinyFileSystem.h"
 #include "export/excel/QuABExcelExporter.h"
 
 #include <QBuffer>
@@ -292,7 +292,7 @@ TEST_F(ExcelExportTest, FailedExportLeavesAnExistingFileAsItWas)
 
 TEST_F(ExcelExportTest, AFullDiskGivesTheSystemsReason)
 {
-    const TinyFileSystem disk(64);
+    const SmallFileSystem disk(64 * 1024);
     if (!disk.isMounted())
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString target = disk.filePath("export.xls");
