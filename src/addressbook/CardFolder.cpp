@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -145,31 +144,40 @@ void removeStaleTemporary(int dirFd, const QByteArray& tmpName)
         ::unlinkat(dirFd, tmpName.constData(), AT_REMOVEDIR);
 }
 
-// Writes one "<file>.tmp" and leaves it open in *fd for its flush; returns 0 or the errno of
-// the step that failed.
-int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes, int* fd)
+// Writes and closes one "<file>.tmp"; returns 0 or the errno of the step that failed.
+int writeTemporary(int dirFd, const QByteArray& tmpName, const QByteArray& bytes)
 {
     // Created anew, never through a link that appeared in its place.
     auto create = [&] {
         return ::openat(
             dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     };
-    *fd = create();
-    if (*fd < 0 && errno == EEXIST) {
+    int fd = create();
+    if (fd < 0 && errno == EEXIST) {
         removeStaleTemporary(dirFd, tmpName);
-        *fd = create();
+        fd = create();
     }
-    if (*fd < 0)
+    if (fd < 0)
         return errno;
-    if (writeAll(*fd, bytes)) {
-        // The disk starts on it now, while later cards are written; the flush only waits.
-        ::sync_file_range(*fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        return 0;
-    }
-    const int error = errno;
-    ::close(*fd);
-    *fd = -1;
-    ::unlinkat(dirFd, tmpName.constData(), 0);
+    int error = writeAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(dirFd, tmpName.constData(), 0);
+    return error;
+}
+
+// Flushes one written temporary file to disk. It is opened again: a save may write more
+// files than a process may hold open, and a write-back error not yet reported to anyone is
+// reported to the next flush of the file, whichever descriptor it comes through.
+int flushTemporary(int dirFd, const QByteArray& tmpName)
+{
+    const int fd = ::openat(dirFd, tmpName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    int error = ::fdatasync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
     return error;
 }
 
@@ -260,125 +268,107 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
     builders.finish();
 }
 
+// Flushes every written temporary file before the first rename. The flushes run once every
+// file is written, many at once: the first commits the allocations of all of them, and the
+// disk merges the cache flushes of the rest into a few, the more the more flushes wait
+// together. Flushing each file while later ones are still being created commits the file
+// system's journal anew for nearly every file, which made a save of 100,000 cards take twice
+// as long. The threads mostly wait on the disk. Returns the first failure: the file and its
+// errno, or an empty name.
+std::pair<QString, int> flushAll(int dirFd, const QStringList& fileNames)
+{
+    static constexpr qsizetype FilesPerThread = 16;
+    static constexpr unsigned MaxThreads = 128;
+    const auto threads = unsigned(std::clamp<qsizetype>(fileNames.size() / FilesPerThread, 1, MaxThreads));
+    std::mutex mutex;
+    std::pair<QString, int> failure { QString(), 0 };
+    forEachInParallel(fileNames.size(), threads, [&](qsizetype i) {
+        const int error = flushTemporary(dirFd, temporaryName(fileNames[i]));
+        if (error == 0)
+            return true;
+        const std::lock_guard lock(mutex);
+        if (failure.second == 0)
+            failure = { fileNames[i], error };
+        return false;
+    });
+    return failure;
+}
+
 } // namespace
 
-// Flushes each temporary file to disk, and closes it, as soon as it is written, on a few
-// threads of its own: a save waits for its own files only, never for what other programs
-// have written, and the disk commits the files of many flushes at once. A file waits for a
-// flusher while it is open, so only so many wait; with no flusher thread, this one flushes.
-class CardFolder::Save::Flusher
+// Starts the disk writing each temporary file soon after it is written, on a thread of its
+// own, so that the flushes at the end mostly wait for what is already on its way. It only
+// speeds the save up: whatever it skips or fails at, the flush of the file does.
+class CardFolder::Save::WriteBack
 {
 public:
-    Flusher()
-        : m_helpers([this] {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_helpersFailed = true;
-            }
-            m_changed.notify_all();
-        })
+    explicit WriteBack(int dirFd)
+        : m_dirFd(dirFd)
     { }
 
-    // Closes what is still open, unflushed: the save did not finish.
-    ~Flusher()
+    ~WriteBack()
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_abandoned = true;
+            m_stop = true;
         }
         m_changed.notify_all();
-        m_helpers.stop();
-        for (const File& file : m_waiting)
-            ::close(file.fd);
+        m_helper.stop();
     }
 
-    void add(int fd, const QString& fileName)
+    void add(const QByteArray& tmpName)
     {
-        std::unique_lock lock(m_mutex);
-        // A save of one card needs no thread.
-        if (!m_started && !m_waiting.empty()) {
-            m_started = true;
-            m_helperCount = m_helpers.start(FlusherThreads, [this] { run(); });
+        {
+            const std::lock_guard lock(m_mutex);
+            // A save of one card needs no thread.
+            if (!m_started && m_seen++ > 0) {
+                m_started = true;
+                m_running = m_helper.start(1, [this] { run(); }) == 1;
+            }
+            // Past so many, the thread has fallen behind for good: the flush starts the rest.
+            if (!m_running || m_waiting.size() >= MaxWaiting)
+                return;
+            m_waiting.push_back(tmpName);
         }
-        m_waiting.push_back({ fd, fileName });
-        m_changed.notify_all();
-        while (m_waiting.size() > MaxWaiting) {
-            if (m_helperCount > 0 && !m_helpersFailed)
-                m_changed.wait(lock);
-            else
-                flushNext(lock);
-        }
-    }
-
-    // Flushes what is left, with the flushers, and returns the first failure: the file and
-    // its errno, or an empty name.
-    std::pair<QString, int> finish()
-    {
-        std::unique_lock lock(m_mutex);
-        m_finishing = true;
-        m_changed.notify_all();
-        while (!m_waiting.empty())
-            flushNext(lock);
-        m_changed.wait(lock, [this] { return m_busy == 0 || m_helpersFailed; });
-        lock.unlock();
-        m_helpers.stop();
-        m_helpers.finish();
-        return { m_failedFile, m_failedError };
+        m_changed.notify_one();
     }
 
 private:
-    struct File
-    {
-        int fd;
-        QString fileName;
-    };
-
-    static constexpr int FlusherThreads = 8;
-    static constexpr size_t MaxWaiting = 256;
+    static constexpr size_t MaxWaiting = 65536;
 
     void run()
     {
+        std::vector<QByteArray> taken;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_finishing || m_abandoned; });
-            if (m_abandoned || m_waiting.empty())
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_stop; });
+            if (m_stop)
                 return;
-            flushNext(lock);
+            taken.swap(m_waiting);
+            lock.unlock();
+            for (const QByteArray& tmpName : taken) {
+                if (m_stop.load(std::memory_order_relaxed))
+                    break;
+                const int fd = ::openat(m_dirFd, tmpName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                if (fd >= 0) {
+                    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+                    ::close(fd);
+                }
+            }
+            taken.clear();
+            lock.lock();
         }
     }
 
-    // Takes the oldest waiting file and flushes it with the lock released.
-    void flushNext(std::unique_lock<std::mutex>& lock)
-    {
-        File file = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        ++m_busy;
-        m_changed.notify_all();
-        lock.unlock();
-        int error = ::fdatasync(file.fd) == 0 ? 0 : errno;
-        if (::close(file.fd) != 0 && error == 0)
-            error = errno;
-        lock.lock();
-        --m_busy;
-        if (error != 0 && m_failedError == 0) {
-            m_failedError = error;
-            m_failedFile = file.fileName;
-        }
-        m_changed.notify_all();
-    }
-
+    const int m_dirFd;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<File> m_waiting; // written, open, not yet taken by a flusher
-    int m_busy = 0; // files being flushed
+    std::vector<QByteArray> m_waiting; // written, not yet taken by the thread
+    qsizetype m_seen = 0;
     bool m_started = false;
-    int m_helperCount = 0;
-    bool m_helpersFailed = false;
-    bool m_finishing = false;
-    bool m_abandoned = false;
-    QString m_failedFile;
-    int m_failedError = 0;
-    HelperThreads m_helpers; // last: its threads end before the rest goes
+    bool m_running = false;
+    std::atomic<bool> m_stop { false };
+    HelperThreads m_helper; // last: its thread ends before the rest goes
 };
 
 bool CardFolder::isCardFileName(QStringView fileName)
@@ -466,12 +456,11 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
 
 CardFolder::Save::Save(const QString& folderPath)
     : m_folderPath(folderPath)
-    , m_flusher(std::make_unique<Flusher>())
 { }
 
 CardFolder::Save::~Save()
 {
-    m_flusher.reset();
+    m_writeBack.reset();
     if (m_dirFd >= 0) {
         removeTemporaries();
         ::close(m_dirFd);
@@ -493,6 +482,7 @@ bool CardFolder::Save::openFolder()
         m_error = QStringLiteral("The folder %1 cannot be opened: %2").arg(m_folderPath, systemError(errno));
         return false;
     }
+    m_writeBack = std::make_unique<WriteBack>(m_dirFd);
     return true;
 }
 
@@ -515,13 +505,13 @@ bool CardFolder::Save::write(
 
     buildInOrder(batch, [&](qsizetype i, const QByteArray& text) {
         const QString& fileName = batch[i].fileName;
-        int fd = -1;
-        if (const int error = writeTemporary(m_dirFd, temporaryName(fileName), text, &fd); error != 0) {
+        const QByteArray tmpName = temporaryName(fileName);
+        if (const int error = writeTemporary(m_dirFd, tmpName, text); error != 0) {
             m_error = QStringLiteral("The card %1 cannot be written: %2").arg(fileName, systemError(error));
             return false;
         }
         m_written.append(fileName);
-        m_flusher->add(fd, fileName);
+        m_writeBack->add(tmpName);
         if (written)
             written(i + 1);
         return true;
@@ -550,7 +540,8 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         return fail(m_error);
 
     // Every temporary file is on disk before the first rename.
-    if (const auto [fileName, error] = m_flusher->finish(); error != 0)
+    m_writeBack.reset();
+    if (const auto [fileName, error] = flushAll(m_dirFd, m_written); error != 0)
         return fail(
             QStringLiteral("The card %1 cannot be flushed to disk: %2").arg(fileName, systemError(error)));
 

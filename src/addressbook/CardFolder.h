@@ -55,9 +55,8 @@ public:
 
     /// One save into the folder, taken in batches so that a large save never holds every
     /// card's text at once. write() turns the cards of a batch into text on a few threads and
-    /// writes each as "<file>.tmp" on this one; each is flushed to disk in the background as
-    /// soon as it is written. finish() waits for the flushes, renames each temporary file over
-    /// "<file>", deletes the given files and syncs the folder. Every card
+    /// writes each as "<file>.tmp" on this one. finish() flushes them all to disk, renames each
+    /// temporary file over "<file>", deletes the given files and syncs the folder. Every card
     /// is left either wholly old or wholly new; a save that fails, or ends before finish(),
     /// removes its temporary files and renames nothing.
     class Save
@@ -74,7 +73,7 @@ public:
         SaveResult finish(const QStringList& deletions);
 
     private:
-        class Flusher;
+        class WriteBack;
 
         bool openFolder();
         void removeTemporaries();
@@ -83,7 +82,7 @@ public:
         int m_dirFd = -1;
         QStringList m_written; // card files whose temporary file is written
         QString m_error;
-        std::unique_ptr<Flusher> m_flusher;
+        std::unique_ptr<WriteBack> m_writeBack;
     };
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
