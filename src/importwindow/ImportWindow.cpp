@@ -220,12 +220,10 @@ void ImportWindow::bindEvents()
     if (myABImporter.isOpeningAddressBook()) {
         myBookBusy = new BusyIndicator(ui.ExistingGroupComboBox->parentWidget());
         myBookBusy->setObjectName(QStringLiteral("AddressBookBusy"));
-        const QList<LaidOut::Control>& rows = ImportWindowLayout::controls();
-        const auto groups = std::ranges::find_if(rows,
-            [](const LaidOut::Control& row) { return qstrcmp(row.name, "ExistingGroupComboBox") == 0; });
+        const QRect groups = myTabGeometry->placedRect(ui.ExistingGroupComboBox);
         const QSize size = myBookBusy->sizeHint();
-        myTabGeometry->place(myBookBusy,
-            QRect(QPoint(groups->rect.right() + 8, groups->rect.center().y() - size.height() / 2), size));
+        myTabGeometry->place(
+            myBookBusy, QRect(QPoint(groups.right() + 8, groups.center().y() - size.height() / 2), size));
         myBookBusy->show();
         connect(&myABImporter, &QuABImporter::addressBookOpened, this, [this] {
             delete std::exchange(myBookBusy, nullptr);

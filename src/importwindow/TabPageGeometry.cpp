@@ -23,6 +23,11 @@ void TabPageGeometry::place(QWidget* control, const QRect& contentRect)
     apply(control, contentRect);
 }
 
+QRect TabPageGeometry::placedRect(QWidget* control) const
+{
+    return m_rects.value(control);
+}
+
 void TabPageGeometry::update()
 {
     for (auto it = m_rects.cbegin(); it != m_rects.cend(); ++it)

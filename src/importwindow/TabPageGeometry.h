@@ -20,6 +20,8 @@ public:
 
     /// Puts the control (a child of one of the pages) at the rectangle, in content coordinates.
     void place(QWidget* control, const QRect& contentRect);
+    /// The rectangle the control was placed at, in content coordinates; empty if it was not.
+    QRect placedRect(QWidget* control) const;
     /// Places every control again; the tab widget's own layout triggers this as well.
     void update();
 

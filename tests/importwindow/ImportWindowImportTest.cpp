@@ -302,6 +302,10 @@ TEST_F(ImportWindowImportTest, TheWindowShowsWhileTheStoreOpensAndItsGroupListFi
     const QPointer<QWidget> busy = opening->findChild<QWidget*>(QStringLiteral("AddressBookBusy"));
     ASSERT_TRUE(busy);
     EXPECT_TRUE(busy->isVisibleTo(groups->parentWidget()));
+    // Just right of the group list, centred on it.
+    EXPECT_EQ(busy->parentWidget(), groups->parentWidget());
+    EXPECT_EQ(busy->x(), groups->geometry().right() + 8);
+    EXPECT_EQ(busy->y(), groups->geometry().center().y() - busy->height() / 2);
     EXPECT_EQ(groups->count(), 0);
 
     AddressBook::holdSharedForTests(false);
