@@ -1,5 +1,7 @@
 #include "DataSampleLine.h"
 
+#include "base/ShownText.h"
+
 QString DataSampleLine::format(int column, const QString* heading, const QString& value)
 {
     // Three digits at least; wider numbers keep every digit.
@@ -12,13 +14,14 @@ QString DataSampleLine::format(int column, const QString* heading, const QString
 
 QuStringListRef DataSampleLine::forRecord(const QuStringList& record, const QuStringList* header)
 {
+    // A line shows only the start of its value and heading, so only the start is copied: a
+    // value of megabytes costs no more than a short one.
     auto lines = QuStringListRef::create();
-    const QStringList values = record.items();
-    const QStringList headingList = header ? header->items() : QStringList();
-    const QStringList* headings = header ? &headingList : nullptr;
-    for (int column = 0; column < values.size(); ++column) {
-        const QString* heading = headings && column < headings->size() ? &headings->at(column) : nullptr;
-        lines->Append(format(column, heading, values.at(column)));
+    for (int column = 0; column <= record.UBound(); ++column) {
+        const bool headed = header && column <= header->UBound();
+        const QString heading = headed ? ShownText::head(header->ItemView(column)).toString() : QString();
+        lines->Append(
+            format(column, headed ? &heading : nullptr, ShownText::head(record.ItemView(column)).toString()));
     }
     return lines;
 }

@@ -12,5 +12,6 @@ class DataSampleLine
 public:
     static QString format(int column, const QString* heading, const QString& value);
     /// One line per field of the record, headed where the heading list reaches that column.
+    /// A line holds the start of its value and of its heading (as ShownText cuts them).
     static QuStringListRef forRecord(const QuStringList& record, const QuStringList* header);
 };

@@ -1,8 +1,6 @@
 #include "DBBrowserText.h"
 
-#include "ShownText.h"
-
-#include <algorithm>
+#include "base/ShownText.h"
 
 QString DBBrowserText::rowText(const QStringList& values)
 {
@@ -11,9 +9,8 @@ QString DBBrowserText::rowText(const QStringList& values)
         if (!text.isEmpty())
             text += QLatin1String("; ");
         // What lies past the cut is never shown, so it is not copied either.
-        text += QStringView(value).first(
-            std::clamp(ShownText::kMaxLength + 1 - text.size(), qsizetype(0), value.size()));
-        if (text.size() > ShownText::kMaxLength)
+        text += ShownText::head(value, ShownText::MaxLength + 1 - text.size());
+        if (text.size() > ShownText::MaxLength)
             break;
     }
     return ShownText::cut(text);

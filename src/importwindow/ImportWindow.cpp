@@ -1,6 +1,7 @@
 #include "ImportWindow.h"
 
 #include "addressbook/AddressBook.h"
+#include "base/ShownText.h"
 #include "import/ImportEngineWindows.h"
 #include "import/ImportProgressWindow.h"
 #include "import/TestFileProgressWindow.h"
@@ -9,7 +10,6 @@
 #include "importwindow/FileDropButton.h"
 #include "importwindow/ImportWindowLayout.h"
 #include "importwindow/MappingPopups.h"
-#include "importwindow/ShownText.h"
 #include "importwindow/TabPageGeometry.h"
 #include "platform/TextEncodings.h"
 #include "platform/UiServices.h"

@@ -1,6 +1,7 @@
 #include "PreviewText.h"
 
 #include "base/QuStringList.h"
+#include "base/ShownText.h"
 
 namespace PreviewText {
 
@@ -25,16 +26,21 @@ QString shownValue(const QString& value)
     return shown;
 }
 
+QString shownStart(QStringView value)
+{
+    return ShownText::cut(shownValue(ShownText::head(value).toString()));
+}
+
 QString summary(const QuStringList& record)
 {
+    // Only the start of the record is shown; what lies past it is never copied.
     QString text;
-    const QStringList items = record.items();
-    for (qsizetype j = 0; j < items.size(); ++j) {
+    for (int j = 0; j <= record.UBound() && text.size() <= ShownText::MaxLength; ++j) {
         if (j > 0)
             text.append(QLatin1String(", "));
-        text.append(shownValue(items.at(j)));
+        text.append(shownValue(ShownText::head(record.ItemView(j)).toString()));
     }
-    return text;
+    return ShownText::cut(text);
 }
 
 QString counterText(qsizetype ticked)

@@ -218,16 +218,16 @@ void PreviewWindow::UpdateAll()
         setDetailColumns();
         myUi.DetailListBox->clear();
         QList<QTreeWidgetItem*> items;
-        const QStringList values = record->items();
-        items.reserve(values.size());
-        for (qsizetype j = 0; j < values.size(); ++j) {
-            const QString value = PreviewText::shownValue(values.at(j));
+        items.reserve(record->UBound() + 1);
+        for (int j = 0; j <= record->UBound(); ++j) {
+            const QString value = PreviewText::shownStart(record->ItemView(j));
             if (!myHeading) {
                 items.append(new QTreeWidgetItem(QStringList { value }));
                 continue;
             }
-            const QString name = j <= myHeading->UBound() ? myHeading->Item(int(j)) : QStringLiteral("-");
-            items.append(new QTreeWidgetItem(QStringList { PreviewText::shownValue(name), value }));
+            const QString name = j <= myHeading->UBound() ? PreviewText::shownStart(myHeading->ItemView(j))
+                                                          : QStringLiteral("-");
+            items.append(new QTreeWidgetItem(QStringList { name, value }));
         }
         myUi.DetailListBox->addTopLevelItems(items);
         myUi.DetailInfoField->setText(
@@ -275,12 +275,16 @@ void PreviewWindow::RecordsListBox_KeyDown(int key)
 
 void PreviewWindow::DetailListBox_DoubleClick()
 {
-    const QTreeWidgetItem* item = myUi.DetailListBox->currentItem();
-    if (!item || !item->isSelected())
+    QTreeWidgetItem* item = myUi.DetailListBox->currentItem();
+    const QuStringListRef record = myModel->recordAt(selectedRow());
+    if (!item || !item->isSelected() || !record)
         return;
     // Only the value opens anything; the field name next to it is a heading from the file.
-    const int valueColumn = myUi.DetailListBox->columnCount() - 1;
-    const QUrl target = PreviewLinkTarget::forValue(item->text(valueColumn));
+    // The row shows only the start of a long value, so the value is taken from the record.
+    const int field = myUi.DetailListBox->indexOfTopLevelItem(item);
+    if (field < 0 || field > record->UBound())
+        return;
+    const QUrl target = PreviewLinkTarget::forValue(PreviewText::shownValue(record->Item(field)));
     if (target.isValid())
         LinkOpener::open(this, target);
 }

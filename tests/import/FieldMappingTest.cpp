@@ -92,3 +92,20 @@ TEST(QuABImporterSamples, HeadingsReachOnlyTheirColumnsAndBadIndexesGiveNull)
     engine.AddDataSamplesAndHeader({ makeRecord({ QStringLiteral("Ann") }) }, {});
     EXPECT_EQ(engine.GetDataSample(0)->items(), QStringList { QStringLiteral("[000]: Ann") });
 }
+
+TEST(QuABImporterSamples, ALineHoldsOnlyTheStartOfALongValueOrHeading)
+{
+    const QString longText = QStringLiteral("Note ") + QString(4'000'000, QLatin1Char('x'));
+    QuABImporter engine(static_cast<AddressBook*>(nullptr));
+    engine.AddDataSamplesAndHeader({ makeRecord({ QStringLiteral("Ann"), longText, longText }) },
+        makeRecord({ QStringLiteral("First"), longText }));
+    const QuStringListRef sample = engine.GetDataSample(0);
+    ASSERT_TRUE(sample);
+    ASSERT_EQ(sample->UBound(), 2);
+    EXPECT_EQ(sample->Item(0), QStringLiteral("[000 - First]: Ann"));
+    const QString cut = longText.left(300);
+    EXPECT_EQ(sample->Item(1), QStringLiteral("[001 - ") + cut + QStringLiteral("]: ") + cut);
+    EXPECT_EQ(sample->Item(2), QStringLiteral("[002]: ") + cut);
+    // The engine's own record stays whole.
+    EXPECT_EQ(engine.GetRecordUsingIndex(0)->Item(1), longText);
+}

@@ -3,6 +3,7 @@
 #include "../import/ImportTestSupport.h"
 
 #include "import/FieldMapping.h"
+#include "importwindow/PreviewWindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <stdexcept>
 
@@ -395,6 +397,42 @@ TEST_F(ImportWindowSourceTest, ANewSourceClosesTheLastPreviewWindow)
     chooseFolder(makeFile("Messages/"));
     ASSERT_TRUE(waitForEngine());
     delete first.data();
+}
+
+TEST_F(ImportWindowSourceTest, ALongFieldShowsItsStartInThePreviewAndStaysWhole)
+{
+    const QString note = QStringLiteral("Note ") + QString(4'000'000, QLatin1Char('x'));
+    const QString noteStart = note.left(300);
+    const struct
+    {
+        const char* what;
+        std::function<void()> read;
+    } cases[] = {
+        { "a text file", [&] { chooseFile(makeFile("long.csv", "Ann," + note.toUtf8() + "\n")); } },
+        { "rows handed over",
+            [&] {
+                handOverRows({ { "Ann", note } });
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.read();
+        ASSERT_TRUE(waitForEngine());
+        window->control<QPushButton>("PreviewBevelButton")->click();
+        const QPointer<PreviewWindow> preview = window->previewWindow();
+        ASSERT_TRUE(preview);
+        auto* records = preview->findChild<QAbstractItemView*>("RecordsListBox");
+        ASSERT_EQ(records->model()->rowCount(), 1);
+        EXPECT_EQ(records->model()->index(0, 1).data().toString(), QStringLiteral("Ann, ") + note.left(295));
+        records->selectionModel()->setCurrentIndex(
+            records->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* details = preview->findChild<QTreeWidget*>("DetailListBox");
+        ASSERT_EQ(details->topLevelItemCount(), 2);
+        EXPECT_EQ(details->topLevelItem(1)->text(0), noteStart);
+        // The record that the import reads keeps the whole value.
+        EXPECT_EQ(window->engine().GetRecordUsingIndex(0)->Item(1), note);
+        delete preview.data();
+    }
 }
 
 TEST(ImportWindowItemPath, ShowsTheParentFolderAndTheName)

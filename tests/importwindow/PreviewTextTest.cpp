@@ -38,6 +38,39 @@ TEST(PreviewText, SummaryJoinsEveryFieldEmptyOnesIncluded)
     EXPECT_EQ(PreviewText::summary(QuStringList()), QString());
 }
 
+TEST(PreviewText, ALongRecordShowsOnlyItsStart)
+{
+    const QString longValue = QStringLiteral("Note\r\n") + QString(4'000'000, QLatin1Char('x'));
+    const QString shownStart = QStringLiteral("Note | ") + QString(293, QLatin1Char('x'));
+    QuStringList longFirst;
+    longFirst.Append(longValue);
+    longFirst.Append(QStringLiteral("Ann"));
+    QuStringList longLast;
+    longLast.Append(QStringLiteral("Ann"));
+    longLast.Append(longValue);
+    QuStringList manyEmpty;
+    for (int i = 0; i < 100'000; ++i)
+        manyEmpty.Append(QString());
+    const struct
+    {
+        const char* what;
+        const QuStringList& record;
+        QString summary;
+    } cases[] = {
+        { "a long first value", longFirst, shownStart },
+        { "a long last value", longLast, QStringLiteral("Ann, ") + shownStart.left(295) },
+        { "many empty fields", manyEmpty, QStringLiteral(", ").repeated(150) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PreviewText::summary(c.record), c.summary);
+    }
+    EXPECT_EQ(PreviewText::shownStart(longValue), shownStart);
+    // A cut never splits a letter written as a surrogate pair.
+    const QString pairs = QString(299, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80 tail");
+    EXPECT_EQ(PreviewText::shownStart(pairs), QString(299, QLatin1Char('a')));
+}
+
 TEST(PreviewText, CounterAndDetailTexts)
 {
     EXPECT_EQ(PreviewText::counterText(0), QStringLiteral(" No record selected for import"));
