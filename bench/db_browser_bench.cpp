@@ -4,12 +4,16 @@
 // the longest gap between its ticks, which tells whether the window stayed responsive; the
 // peak memory of the process is taken from the kernel (VmHWM), from the connection on.
 // The narrow table has 6 short columns; the wide one is like a real contacts table: 11
-// columns with non-ASCII names, NULLs, a DATE, a DECIMAL and a 10 KB note on every tenth row.
-// Usage: db_browser_bench [row count] [narrow|wide]
+// columns with non-ASCII names, NULLs, a DATE, a DECIMAL and a 10 KB note on every tenth row;
+// the long one is the wide one whose first row has a note of 16 MB. After the hand-over the
+// import window's record preview is opened and drawn. The longest gap is given for each step.
+// Usage: db_browser_bench [row count] [narrow|wide|long]
 #include "PrivateMariaDb.h"
 #include "addressbook/AddressBook.h"
+#include "importwindow/DBBrowserText.h"
 #include "importwindow/DBMySQLBrowser.h"
 #include "importwindow/ImportWindow.h"
+#include "importwindow/PreviewWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -67,6 +72,14 @@ QByteArray wideSeedSql(int rows)
            " TIMESTAMP '2024-01-01 00:00:00' + INTERVAL seq SECOND,"
            " IF(seq % 10 = 0, REPEAT('Notiz ü ', 1280), NULL) FROM bench.seq_1_to_"
         + QByteArray::number(rows) + ";";
+}
+
+/// The wide table with a note of 16 MB on its first row.
+QByteArray longSeedSql(int rows)
+{
+    return wideSeedSql(rows)
+        + "ALTER TABLE bench.contacts MODIFY note LONGTEXT;"
+          "UPDATE bench.contacts SET note = CONCAT('Notiz ', REPEAT('x', 16000000)) WHERE id = 1;";
 }
 
 /// The process's peak resident memory in MB since the last reset; -1 when unknown.
@@ -111,17 +124,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const bool wide = argc > 2 && QByteArray(argv[2]) == "wide";
+    const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray("narrow");
+    const QByteArray seed = kind == "wide" ? wideSeedSql(rows)
+        : kind == "long"                   ? longSeedSql(rows)
+                                           : seedSql(rows);
 
     PrivateMariaDb server;
     QElapsedTimer setup;
     setup.start();
-    if (!server.start() || !server.run(wide ? wideSeedSql(rows) : seedSql(rows))) {
+    if (!server.start() || !server.run(seed)) {
         std::fprintf(stderr, "db_browser_bench: %s\n", qPrintable(server.error()));
         return 1;
     }
     std::printf("server started and %d %s rows inserted in %.2f s (not measured below)\n", rows,
-        wide ? "wide" : "narrow", setup.nsecsElapsed() / 1e9);
+        kind.constData(), setup.nsecsElapsed() / 1e9);
 
     QTemporaryDir dir;
     AddressBook book(dir.filePath(QStringLiteral("addressbook")));
@@ -139,12 +155,16 @@ int main(int argc, char** argv)
 
     QElapsedTimer sinceTick;
     qint64 longestGapNs = 0;
+    qint64 stepGapNs = 0; // the longest gap of the step that runs
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGapNs = qMax(longestGapNs, sinceTick.nsecsElapsed());
+        stepGapNs = qMax(stepGapNs, sinceTick.nsecsElapsed());
         sinceTick.restart();
     });
+    // Ends a step: its longest gap, and the next step starts afresh.
+    const auto stepGapMs = [&] { return std::exchange(stepGapNs, 0) / 1e6; };
 
     resetPeakMemory();
     QElapsedTimer total;
@@ -158,37 +178,61 @@ int main(int argc, char** argv)
         return 1;
     }
     const double connectedS = total.nsecsElapsed() / 1e9;
+    const double connectGapMs = stepGapMs();
 
     auto* tables = qobject_cast<QTreeView*>(part("DBTablesListBox"));
+    const QAbstractItemModel* values = qobject_cast<QAbstractItemView*>(part("DBValuesListBox"))->model();
     tables->selectionModel()->setCurrentIndex(
         tables->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const QString listed = QString::number(rows) + QStringLiteral(" records in table.");
-    if (!waitUntil([&] { return status() == listed; })) {
+    const QString listed = DBBrowserText::recordCountText(rows);
+    double firstRowsS = -1;
+    if (!waitUntil([&] {
+            if (firstRowsS < 0 && values->rowCount() > 0)
+                firstRowsS = total.nsecsElapsed() / 1e9;
+            return status() == listed;
+        })) {
         std::fprintf(stderr, "db_browser_bench: table not listed: %s\n", qPrintable(status()));
         return 1;
     }
     const double listedS = total.nsecsElapsed() / 1e9;
+    const double listGapMs = stepGapMs();
     const double listedPeakMb = peakMemoryMb();
-    const int shown = qobject_cast<QTreeView*>(part("DBValuesListBox"))->model()->rowCount();
+    const int shown = values->rowCount();
 
     qobject_cast<QPushButton*>(part("UseValuesButton"))->click();
     if (!waitUntil([&] { return !browser || !browser->isVisible(); })) {
         std::fprintf(stderr, "db_browser_bench: rows not handed over: %s\n", qPrintable(status()));
         return 1;
     }
+    // The window takes the rows and fills its pop-ups from the first of them.
+    waitUntil([] { return false; }, 200);
     const double handedS = total.nsecsElapsed() / 1e9;
+    const double handOverGapMs = stepGapMs();
+
+    // The preview opens on the engine's records and is drawn a few times, as a window is.
+    window->control<QPushButton>("PreviewBevelButton")->click();
+    const PreviewWindow* preview = window->previewWindow();
+    for (int paint = 0; preview && paint < 5; ++paint) {
+        window->previewWindow()->repaint();
+        waitUntil([] { return false; }, 50);
+    }
+    const double previewS = total.nsecsElapsed() / 1e9;
+    const double previewGapMs = stepGapMs();
     ticker.stop();
 
     const int records = window->engine().GetNrOfRecords();
-    std::printf("connected and tables listed: %.3f s\n", connectedS);
+    std::printf("connected and tables listed: %.3f s; longest gap %.1f ms\n", connectedS, connectGapMs);
+    std::printf("table of %d rows listed: %.3f s (%.3f s after connecting, first rows shown %.3f s after "
+                "connecting); longest gap %.1f ms\n",
+        shown, listedS, listedS - connectedS, firstRowsS - connectedS, listGapMs);
     std::printf(
-        "table of %d rows listed: %.3f s (%.3f s after connecting)\n", shown, listedS, listedS - connectedS);
-    std::printf(
-        "%d records handed over: %.3f s (%.3f s after listing)\n", records, handedS, handedS - listedS);
+        "%d records handed over: %.3f s (%.3f s after listing, with 0.2 s to settle); longest gap %.1f ms\n",
+        records, handedS, handedS - listedS, handOverGapMs);
     std::printf("import window summary: %s\n", qPrintable(window->engine().GetRecordInfoString()));
-    std::printf("total %.3f s; longest GUI-thread gap %.1f ms\n", handedS, longestGapNs / 1e6);
-    std::printf(
-        "peak memory: %.0f MB once listed, %.0f MB after the hand-over\n", listedPeakMb, peakMemoryMb());
+    std::printf("preview opened and drawn 5 times: %.3f s (with 0.25 s of waiting); longest gap %.1f ms\n",
+        previewS - handedS, previewGapMs);
+    std::printf("total %.3f s; longest GUI-thread gap %.1f ms\n", previewS, longestGapNs / 1e6);
+    std::printf("peak memory: %.0f MB once listed, %.0f MB at the end\n", listedPeakMb, peakMemoryMb());
 
     delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

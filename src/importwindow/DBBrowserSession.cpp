@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 /// Each kind of request counts up; a task whose number is no longer the latest stops at its
 /// next row. Written on the GUI thread, read by the worker.
@@ -57,6 +60,40 @@ void adoptOrphan(QThread* thread)
     g_orphans.append(thread);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 }
+
+/// The values list's rows of one table, collected as they are read and sent in batches. The
+/// first batch goes as soon as it fills the list many times over; each later one is at least
+/// as large as all sent before it, because the list is laid out anew for every batch: all
+/// the layouts together then cost about two of the whole list. On a slow link the rows that
+/// came go at least every half second.
+class RowBatches
+{
+public:
+    RowBatches() { m_sinceSent.start(); }
+
+    /// Adds the row; true when the rows collected should go now.
+    bool add(const QString& rowText)
+    {
+        m_batch.append(rowText);
+        return m_batch.size() >= std::max(FirstBatchRows, m_sent) || m_sinceSent.hasExpired(LongestWaitMs);
+    }
+    /// The rows collected since the last call.
+    QStringList take()
+    {
+        m_sent += m_batch.size();
+        m_sinceSent.restart();
+        return std::exchange(m_batch, {});
+    }
+    bool isEmpty() const { return m_batch.isEmpty(); }
+
+private:
+    static constexpr qsizetype FirstBatchRows = 1000;
+    static constexpr qint64 LongestWaitMs = 500;
+
+    QStringList m_batch;
+    qsizetype m_sent = 0;
+    QElapsedTimer m_sinceSent;
+};
 
 } // namespace
 
@@ -106,7 +143,8 @@ public:
         if (!fieldRows.ok)
             return;
 
-        DBListing rowTexts;
+        DBListing result;
+        RowBatches batches;
         bool canceled = false;
         const auto columns = m_connection->selectAll(
             table,
@@ -115,14 +153,17 @@ public:
                     canceled = true;
                     return false;
                 }
-                rowTexts.items.append(DBBrowserText::rowText(values));
+                if (batches.add(DBBrowserText::rowText(values)))
+                    emit rowsArrived(generation, batches.take());
                 return true;
             },
-            &rowTexts.error);
+            &result.error);
         if (canceled)
             return;
-        rowTexts.ok = columns.has_value();
-        emit rowsRead(generation, rowTexts);
+        if (!batches.isEmpty())
+            emit rowsArrived(generation, batches.take());
+        result.ok = columns.has_value();
+        emit rowsRead(generation, result);
     }
 
     void readForHandOver(int generation, const QString& table)
@@ -169,7 +210,8 @@ signals:
     void connectFailed(int generation, const QString& error);
     void tablesListed(int generation, const DBListing& tables);
     void fieldsRead(int generation, const DBListing& fieldRows);
-    void rowsRead(int generation, const DBListing& rowTexts);
+    void rowsArrived(int generation, const QStringList& rowTexts);
+    void rowsRead(int generation, const DBListing& result);
     void handOverRead(int generation, const DBHandOver& rows);
 
 private:
@@ -232,9 +274,13 @@ DBBrowserSession::DBBrowserSession(QObject* parent)
         if (generation == m_generations->table)
             emit fieldsRead(fieldRows);
     });
-    connect(m_worker, &Worker::rowsRead, this, [this](int generation, const DBListing& rowTexts) {
+    connect(m_worker, &Worker::rowsArrived, this, [this](int generation, const QStringList& rowTexts) {
         if (generation == m_generations->table)
-            emit rowsRead(rowTexts);
+            emit rowsArrived(rowTexts);
+    });
+    connect(m_worker, &Worker::rowsRead, this, [this](int generation, const DBListing& result) {
+        if (generation == m_generations->table)
+            emit rowsRead(result);
     });
     connect(m_worker, &Worker::handOverRead, this, [this](int generation, const DBHandOver& rows) {
         if (generation == m_generations->handOver)

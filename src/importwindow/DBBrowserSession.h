@@ -57,7 +57,8 @@ public:
     /// Connects and lists the tables: connected() then tablesListed(), or connectFailed().
     void connectToServer(const DBConnectionSettings& settings);
     /// Reads the table's fields (fieldsRead()) and, when they came, its rows as the values
-    /// list shows them (rowsRead()).
+    /// list shows them: in batches as they arrive (rowsArrived()), then the end of the read
+    /// (rowsRead(), whose listing holds no rows).
     void readTable(const QString& table);
     /// Stops reading a table; no answer comes for it.
     void cancelTableRead();
@@ -74,7 +75,8 @@ signals:
     void connectFailed(const QString& error);
     void tablesListed(const DBListing& tables);
     void fieldsRead(const DBListing& fieldRows);
-    void rowsRead(const DBListing& rowTexts);
+    void rowsArrived(const QStringList& rowTexts);
+    void rowsRead(const DBListing& result);
     void handOverRead(const DBHandOver& rows);
 
 private:

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTreeView>
 
 #include <utility>
@@ -78,21 +81,55 @@ const QList<Control>& controlTable()
     return controls;
 }
 
-void setUpList(QTreeView* list, HeadedListModel* model)
+// What every list of the window shares, a short one or the values.
+void setUpAnyList(QAbstractItemView* list, HeadedListModel* model, QHeaderView* header)
 {
     list->setModel(model);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    // One row height for all rows: a table of many rows shows at once.
-    list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setDragEnabled(false);
     list->setTextElideMode(Qt::ElideRight);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+}
+
+void setUpList(QTreeView* list, HeadedListModel* model)
+{
+    setUpAnyList(list, model, list->header());
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // One row height for all rows: a table of many rows shows at once.
+    list->setUniformRowHeights(true);
+}
+
+/// The values list may hold a million rows, which arrive while it is shown. A table keeps
+/// only a height for each row where a tree lays out an item (five times the memory, all
+/// laid out again as rows are added), and with one fixed row height it measures no row: the
+/// window stays responsive however long the list grows. It looks like the other lists: one
+/// headed column, no grid, rows as high as theirs.
+void setUpValuesList(QTableView* list, HeadedListModel* model)
+{
+    setUpAnyList(list, model, list->horizontalHeader());
+    QStyleOptionViewItem row;
+    row.initFrom(list);
+    row.font = list->font();
+    row.features = QStyleOptionViewItem::HasDisplay;
+    row.text = QStringLiteral("Xg");
+    const int rowHeight
+        = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), list).height();
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setMinimumSectionSize(1);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setCornerButtonEnabled(false);
+    // Tab leaves the list as it leaves the others, instead of moving between cells.
+    list->setTabKeyNavigation(false);
 }
 
 } // namespace
@@ -143,7 +180,7 @@ void DBMySQLBrowser::CreateControls()
     LaidOut::build(controlTable(), content, myUi, followEdges(edges));
     setUpList(myUi.DBTablesListBox, myTables);
     setUpList(myUi.DBFieldsListBox, myFields);
-    setUpList(myUi.DBValuesListBox, myValues);
+    setUpValuesList(myUi.DBValuesListBox, myValues);
     myUi.DBConnectButton->setDefault(true);
 
     connect(myUi.DBConnectButton, &QPushButton::clicked, this, &DBMySQLBrowser::DBConnectButton_Action);
@@ -185,6 +222,7 @@ void DBMySQLBrowser::DBConnectButton_Action()
     connect(myMySQLDatabase, &DBBrowserSession::connectFailed, this, &DBMySQLBrowser::connectFailed);
     connect(myMySQLDatabase, &DBBrowserSession::tablesListed, this, &DBMySQLBrowser::tablesListed);
     connect(myMySQLDatabase, &DBBrowserSession::fieldsRead, this, &DBMySQLBrowser::fieldsRead);
+    connect(myMySQLDatabase, &DBBrowserSession::rowsArrived, this, &DBMySQLBrowser::rowsArrived);
     connect(myMySQLDatabase, &DBBrowserSession::rowsRead, this, &DBMySQLBrowser::rowsRead);
     connect(myMySQLDatabase, &DBBrowserSession::handOverRead, this, &DBMySQLBrowser::handOverRead);
 
@@ -235,6 +273,7 @@ void DBMySQLBrowser::DBDisconnectButton_Action()
     myFields->setStringList({});
     setTables({});
     endSession(SessionEnd::Now);
+    dropPartialRows();
     myUi.DBConnectButton->setEnabled(true);
     myUi.DBDisconnectButton->setEnabled(false);
     setBusy(false);
@@ -279,6 +318,7 @@ void DBMySQLBrowser::DBTablesListBox_Change()
 {
     if (myFillingTables || !myMySQLDatabase)
         return;
+    dropPartialRows();
     if (myUi.DBTablesListBox->selectionModel()->selectedRows().isEmpty()) {
         myMySQLDatabase->cancelTableRead();
         setBusy(myForwarding);
@@ -300,24 +340,41 @@ void DBMySQLBrowser::fieldsRead(const DBListing& fieldRows)
         return;
     }
     myFields->setStringList(fieldRows.items);
+    // The table's rows take the place of the last one's as they arrive.
+    myValues->setStringList({});
+    myReadingRows = true;
     setStatus(QStringLiteral("Loading table data..."));
 }
 
-void DBMySQLBrowser::rowsRead(const DBListing& rowTexts)
+void DBMySQLBrowser::rowsArrived(const QStringList& rowTexts)
 {
-    myValues->setStringList({});
-    if (!rowTexts.ok) {
+    // The list grows at its end: the first rows can be looked through while the rest arrives.
+    myUi.DBValuesListBox->setEnabled(true);
+    myValues->appendStrings(rowTexts);
+}
+
+void DBMySQLBrowser::rowsRead(const DBListing& result)
+{
+    myReadingRows = false;
+    if (!result.ok) {
+        myValues->setStringList({});
         myUi.DBValuesListBox->setEnabled(false);
         setStatus(QStringLiteral("Loading table schema"));
         finishTableRead();
         // A read that broke off is no empty table: the user is told why.
-        showMessage(DBBrowserText::rowsUnreadableText(selectedTable(), rowTexts.error));
+        showMessage(DBBrowserText::rowsUnreadableText(selectedTable(), result.error));
         return;
     }
     myUi.DBValuesListBox->setEnabled(true);
-    myValues->setStringList(rowTexts.items);
-    setStatus(DBBrowserText::recordCountText(rowTexts.items.size()));
+    setStatus(DBBrowserText::recordCountText(myValues->rowCount()));
     finishTableRead();
+}
+
+void DBMySQLBrowser::dropPartialRows()
+{
+    // The rows of a read that stopped half-way would pass for the whole table.
+    if (std::exchange(myReadingRows, false))
+        myValues->setStringList({});
 }
 
 void DBMySQLBrowser::finishTableRead()

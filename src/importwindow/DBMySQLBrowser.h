@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTreeView;
 class QuABImporter;
 struct DBHandOver;
@@ -50,7 +51,7 @@ public:
         QTreeView* DBFieldsListBox = nullptr;
         QPushButton* DBDisconnectButton = nullptr;
         QLabel* DBStatusText = nullptr;
-        QTreeView* DBValuesListBox = nullptr;
+        QTableView* DBValuesListBox = nullptr;
         QPushButton* UseValuesButton = nullptr;
     };
 
@@ -77,7 +78,8 @@ private:
     void connectFailed(const QString& error);
     void tablesListed(const DBListing& tables);
     void fieldsRead(const DBListing& fieldRows);
-    void rowsRead(const DBListing& rowTexts);
+    void rowsArrived(const QStringList& rowTexts);
+    void rowsRead(const DBListing& result);
     void handOverRead(const DBHandOver& rows);
 
     /// Why the engine cannot take rows now; empty when it can.
@@ -86,6 +88,7 @@ private:
     void setBusy(bool busy);
     void setStatus(const QString& text);
     void finishTableRead();
+    void dropPartialRows();
     void finishForwarding();
     enum class SessionEnd { Now, Later };
     void endSession(SessionEnd end);
@@ -97,6 +100,7 @@ private:
     QString myConnectionSummary;
     QString myStatusBeforeForwarding;
     bool myFillingTables = false;
+    bool myReadingRows = false; // the values list shows the rows of a read still running
     bool myForwarding = false;
     bool myClosed = false;
 

@@ -9,10 +9,12 @@
 #include "importwindow/DBMySQLBrowser.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -377,7 +379,7 @@ protected:
     QString status() const { return part<QLabel>("DBStatusText")->text(); }
     QStringList rows(const char* list) const
     {
-        const QAbstractItemModel* model = part<QTreeView>(list)->model();
+        const QAbstractItemModel* model = part<QAbstractItemView>(list)->model();
         QStringList texts;
         for (int row = 0; row < model->rowCount(); ++row)
             texts.append(model->index(row, 0).data().toString());
@@ -837,4 +839,49 @@ TEST_F(DBMySQLBrowserTest, ALargeReadStopsAtOnce)
         closeBrowser();
         EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }));
     }
+}
+
+TEST_F(DBMySQLBrowserTest, ALongTableFillsTheValuesListAsItsRowsArrive)
+{
+    ASSERT_TRUE(
+        g_server->run("CREATE VIEW contacts.thousands AS SELECT seq AS id FROM contacts.seq_1_to_5000;"));
+    openBrowser();
+    connectBrowser();
+    auto* list = part<QTableView>("DBValuesListBox");
+    ASSERT_TRUE(list);
+    QStringList statusAtEachBatch;
+    int shownBefore = 0;
+    const QMetaObject::Connection batches = QObject::connect(
+        list->model(), &QAbstractItemModel::rowsInserted, list, [&](const QModelIndex&, int first, int last) {
+            // Each batch goes after the rows already shown.
+            EXPECT_EQ(first, shownBefore);
+            shownBefore = last + 1;
+            statusAtEachBatch << status();
+        });
+    showTable(QStringLiteral("thousands"), QStringLiteral("5000 records in table."));
+    QObject::disconnect(batches);
+    ASSERT_TRUE(g_server->run("DROP VIEW contacts.thousands;"));
+    // The first rows were shown while the rest was still being read, and the list grew at its
+    // end instead of being filled at once when the last row had come.
+    EXPECT_GE(statusAtEachBatch.size(), 2);
+    EXPECT_EQ(statusAtEachBatch.value(0), QStringLiteral("Loading table data..."));
+    const QStringList shown = rows("DBValuesListBox");
+    ASSERT_EQ(shown.size(), 5000);
+    EXPECT_EQ(shown.first(), QStringLiteral("1"));
+    EXPECT_EQ(shown.at(2500), QStringLiteral("2501"));
+    EXPECT_EQ(shown.last(), QStringLiteral("5000"));
+    EXPECT_TRUE(part<QWidget>("UseValuesButton")->isEnabled());
+    // One fixed row height, as high as the other lists' rows: no row is ever measured.
+    EXPECT_EQ(list->verticalHeader()->sectionResizeMode(4999), QHeaderView::Fixed);
+    EXPECT_EQ(list->rowHeight(4999), part<QTreeView>("DBTablesListBox")->sizeHintForRow(0));
+    EXPECT_FALSE(list->verticalHeader()->isVisible());
+    EXPECT_FALSE(list->showGrid());
+
+    // A read stopped half-way leaves none of its rows behind, which would pass for the table.
+    chooseTable(QStringLiteral("big"));
+    ASSERT_TRUE(waitUntil([&] {
+        return status() == QStringLiteral("Loading table data...") && list->model()->rowCount() > 0;
+    }));
+    part<QPushButton>("DBDisconnectButton")->click();
+    EXPECT_EQ(list->model()->rowCount(), 0);
 }
