@@ -2,6 +2,7 @@
 
 #include "addressbook/CardFolder.h"
 #include "addressbook/CardTable.h"
+#include "addressbook/GroupMemberCounts.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -18,6 +19,7 @@
 #include <exception>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -165,10 +167,14 @@ public:
         if (!entry || entry->stored)
             return false;
         usedFileNames.remove(fileNameOf<Card>(*entry));
-        table<Card>().remove(uid);
         if constexpr (std::is_same_v<Card, ContactGroup>) {
+            memberCounts.removeGroup(entry->card);
+            table<Card>().remove(uid);
             memberIndex.remove(uid);
             recreatedGroups.removeIf([&](const auto& replaced) { return replaced.value() == uid; });
+        } else {
+            table<Card>().remove(uid);
+            memberCounts.contactRemoved(uid);
         }
         return true;
     }
@@ -183,10 +189,14 @@ public:
             if (uidTaken(uid))
                 return false;
             filesToDelete.remove(it.key());
-            table<Card>().insert(std::move(*it));
+            const auto& restored = table<Card>().insert(std::move(*it));
             cards.erase(it);
-            if constexpr (std::is_same_v<Card, ContactGroup>)
+            if constexpr (std::is_same_v<Card, ContactGroup>) {
                 recreatedGroups.remove(uid);
+                countMembers(restored.card);
+            } else {
+                memberCounts.contactAdded(restored.card.uid);
+            }
             return true;
         }
         return false;
@@ -222,9 +232,14 @@ public:
         }
         const QString stored = fileName == card.uid + QLatin1String(".vcf") ? QString() : fileName;
         if constexpr (std::is_same_v<std::decay_t<Card>, Contact>)
-            contacts.insert(std::move(card), stored, false);
+            memberCounts.contactAdded(contacts.insert(std::move(card), stored, false).card.uid);
         else
-            groups.insert(std::move(card), stored, false);
+            countMembers(groups.insert(std::move(card), stored, false).card);
+    }
+
+    void countMembers(const ContactGroup& group)
+    {
+        memberCounts.addGroup(group, [this](const QString& uid) { return contacts.contains(uid); });
     }
 
     struct PendingCard
@@ -234,14 +249,16 @@ public:
         QString fileName;
     };
 
-    // Takes the changed cards; they count as written until the save says otherwise.
+    // Takes the changed cards; they count as written until the save says otherwise. A card's
+    // flag is cleared only once it is in the list, so that whatever fails on the way, the
+    // settling of the save finds every card it cleared.
     template <typename Card> void takeChanged(CardTable<Card>& table, QList<PendingCard>& pending)
     {
         table.forEach([&](typename CardTable<Card>::Entry& entry) {
             if (!entry.dirty)
                 return;
-            entry.dirty = false;
             pending.append({ std::is_same_v<Card, ContactGroup>, entry.card.uid, fileNameOf<Card>(entry) });
+            entry.dirty = false;
         });
     }
 
@@ -282,8 +299,9 @@ public:
             entry->dirty = true;
     }
 
-    // After a save: the cards it did not write count as changed again, the deletions it did
-    // not do are queued again.
+    // After a save: the cards it did not write count as changed again. The files it was to
+    // delete stay queued until it has deleted them, so nothing here needs memory that may not
+    // be there; a file that a new card claimed meanwhile is that card's now.
     void settleSave(
         const QList<PendingCard>& pending, const QStringList& deletions, const CardFolder::SaveResult& result)
     {
@@ -296,12 +314,10 @@ public:
                 settleCard<Contact>(card, written);
         }
         for (const QString& fileName : deletions) {
-            if (result.deleted.contains(fileName)) {
+            if (result.deleted.contains(fileName) && filesToDelete.remove(fileName)) {
                 usedFileNames.remove(fileName);
                 removedContacts.remove(fileName);
                 removedGroups.remove(fileName);
-            } else {
-                filesToDelete.insert(fileName);
             }
         }
         errorString = result.ok ? QString() : result.errorString;
@@ -322,6 +338,7 @@ public:
     // Members by group, so that filing many contacts into one group stays linear. An
     // entry is rebuilt from the group's list whenever their sizes differ.
     QHash<QString, QSet<QString>> memberIndex;
+    GroupMemberCounts memberCounts;
     QSet<QString> usedFileNames;
     QSet<QString> filesToDelete;
     // The cards removed since their files were last deleted, by file name: taking back a
@@ -590,6 +607,7 @@ QString AddressBook::addContact(Contact&& contact)
     QString uid = contact.uid;
     QString fileName = d->claimFileName(uid);
     d->contacts.insert(std::move(contact), fileName, true);
+    d->memberCounts.contactAdded(uid);
     return uid;
 }
 
@@ -614,10 +632,13 @@ bool AddressBook::removeContact(const QString& uid)
         return false;
     d->forget<Contact>(*entry);
     d->contacts.remove(uid);
+    d->memberCounts.contactRemoved(uid);
     // A removed contact leaves every group it was in, as it would in any address book.
     d->groups.forEach([&](CardTable<ContactGroup>::Entry& group) {
-        if (group.card.memberUids.removeAll(uid) > 0)
+        if (const qsizetype removed = group.card.memberUids.removeAll(uid); removed > 0) {
+            d->memberCounts.changeListing(group.card.uid, uid, -int(removed), false);
             group.dirty = true;
+        }
     });
     return true;
 }
@@ -628,6 +649,7 @@ QString AddressBook::addGroup(const QString& name)
     ContactGroup group;
     group.uid = d->newUid();
     group.name = name;
+    d->countMembers(group);
     d->groups.insert(group, d->claimFileName(group.uid), true);
     return group.uid;
 }
@@ -637,6 +659,7 @@ QString AddressBook::addGroup(const ContactGroup& group)
     QMutexLocker locker(&d->mutex);
     ContactGroup added = group;
     added.uid = d->newUid();
+    d->countMembers(added);
     d->groups.insert(added, d->claimFileName(added.uid), true);
     return added.uid;
 }
@@ -644,11 +667,7 @@ QString AddressBook::addGroup(const ContactGroup& group)
 int AddressBook::contactMemberCount(const QString& groupUid) const
 {
     QMutexLocker locker(&d->mutex);
-    const auto* entry = d->groups.find(groupUid);
-    if (!entry)
-        return 0;
-    return int(std::count_if(entry->card.memberUids.cbegin(), entry->card.memberUids.cend(),
-        [this](const QString& uid) { return d->contacts.find(uid) != nullptr; }));
+    return d->memberCounts.count(groupUid);
 }
 
 std::optional<AddressBook::GroupRecreation> AddressBook::recreateGroup(
@@ -676,9 +695,11 @@ std::optional<AddressBook::GroupRecreation> AddressBook::recreateGroup(
     GroupRecreation recreation { oldUid, rebuilt.uid, members.size() };
 
     d->forget<ContactGroup>(*entry);
+    d->memberCounts.removeGroup(entry->card);
     d->groups.remove(oldUid);
     d->memberIndex.remove(oldUid);
     const QString fileName = d->claimFileName(rebuilt.uid);
+    d->countMembers(rebuilt);
     d->groups.insert(std::move(rebuilt), fileName, true);
     d->recreatedGroups.insert(oldUid, recreation.newUid);
     return recreation;
@@ -719,6 +740,7 @@ bool AddressBook::removeGroup(const QString& groupUid)
     if (!entry)
         return false;
     d->forget<ContactGroup>(*entry);
+    d->memberCounts.removeGroup(entry->card);
     d->groups.remove(groupUid);
     d->memberIndex.remove(groupUid);
     return true;
@@ -736,6 +758,7 @@ bool AddressBook::addMember(const QString& groupUid, const QString& contactUid)
     if (!members.contains(contactUid)) {
         entry->card.memberUids.append(contactUid);
         members.insert(contactUid);
+        d->memberCounts.changeListing(groupUid, contactUid, 1, true);
         entry->dirty = true;
     }
     return true;
@@ -745,33 +768,63 @@ bool AddressBook::removeMember(const QString& groupUid, const QString& contactUi
 {
     QMutexLocker locker(&d->mutex);
     auto* entry = d->groups.find(groupUid);
-    if (!entry || entry->card.memberUids.removeAll(contactUid) == 0)
+    if (!entry)
         return false;
+    const qsizetype removed = entry->card.memberUids.removeAll(contactUid);
+    if (removed == 0)
+        return false;
+    d->memberCounts.changeListing(groupUid, contactUid, -int(removed), d->contacts.contains(contactUid));
     entry->dirty = true;
     return true;
 }
 
+namespace {
+
+enum class SaveFailure {
+    Exception,
+    OutOfMemory,
+    Unknown,
+};
+
+// Builds the result of a save that an exception ended. It must not throw itself: when even
+// the text of the reason finds no memory, a fixed text, which needs none, says why.
+CardFolder::SaveResult failedSave(SaveFailure failure, const char* what = nullptr)
+{
+    CardFolder::SaveResult result;
+    result.ok = false;
+    result.errorString = QStringLiteral("The cards cannot be written: there is not enough memory.");
+    try {
+        if (failure == SaveFailure::Exception)
+            result.errorString
+                = QStringLiteral("The cards cannot be written: %1").arg(QString::fromLocal8Bit(what));
+        else if (failure == SaveFailure::Unknown)
+            result.errorString = QStringLiteral("The cards cannot be written: an unexpected error occurred.");
+    } catch (...) { }
+    return result;
+}
+
+} // namespace
+
 bool AddressBook::save(const SaveProgress& progress)
 {
     QMutexLocker saveLocker(&d->saveMutex);
-    QList<AddressBookPrivate::PendingCard> pending;
-    QStringList deletions;
-    {
-        QMutexLocker locker(&d->mutex);
-        if (!d->available)
-            return false;
-        d->takeChanged(d->contacts, pending);
-        d->takeChanged(d->groups, pending);
-        deletions = d->filesToDelete.values();
-        d->filesToDelete.clear();
-    }
 
     // The cards are copied and turned into text batch by batch, outside the lock: readers are
     // not held up, and a large save never holds every changed card and its text at once.
     // Whatever ends the save, a thrown exception included, the cards it did not write are
-    // changed again afterwards and the deletions it did not do are queued again.
+    // changed again afterwards and the deletions it did not do stay queued.
+    QList<AddressBookPrivate::PendingCard> pending;
+    QStringList deletions;
     CardFolder::SaveResult result;
     try {
+        {
+            QMutexLocker locker(&d->mutex);
+            if (!d->available)
+                return false;
+            d->takeChanged(d->contacts, pending);
+            d->takeChanged(d->groups, pending);
+            deletions = d->filesToDelete.values();
+        }
         constexpr qsizetype BatchSize = 2048;
         CardFolder::Save folderSave(d->folderPath);
         for (qsizetype from = 0; from < pending.size(); from += BatchSize) {
@@ -790,14 +843,12 @@ bool AddressBook::save(const SaveProgress& progress)
         result = folderSave.finish(deletions);
         if (progress && !pending.isEmpty() && result.ok)
             progress(pending.size(), pending.size());
+    } catch (const std::bad_alloc&) {
+        result = failedSave(SaveFailure::OutOfMemory);
     } catch (const std::exception& error) {
-        result = CardFolder::SaveResult();
-        result.ok = false;
-        result.errorString
-            = QStringLiteral("The cards cannot be written: %1").arg(QString::fromLocal8Bit(error.what()));
+        result = failedSave(SaveFailure::Exception, error.what());
     } catch (...) {
-        d->settleSave(pending, deletions, CardFolder::SaveResult());
-        throw;
+        result = failedSave(SaveFailure::Unknown);
     }
     d->settleSave(pending, deletions, result);
     return result.ok;

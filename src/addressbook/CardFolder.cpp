@@ -20,6 +20,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,12 +246,17 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
         ready[size_t(i)].notify_one();
     };
     HelperThreads builders;
+    // A helper looks whether to stop before it takes an index, never after: this thread may
+    // already wait for the index it takes, so every index taken is built.
     builders.start(int(fileThreads(count)) - 1, [&] {
-        for (qsizetype i = next++; i < count && !stop.load(std::memory_order_relaxed) && !builders.stopping();
-             i = next++)
+        while (!stop.load(std::memory_order_relaxed) && !builders.stopping()) {
+            const qsizetype i = next++;
+            if (i >= count)
+                break;
             buildOne(i);
+        }
     });
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count && !builders.failed(); ++i) {
         while (!ready[size_t(i)].load(std::memory_order_acquire)) {
             if (const qsizetype own = next++; own < count)
                 buildOne(own);
@@ -268,30 +274,60 @@ template <typename Use> void buildInOrder(const QList<CardFolder::CardWrite>& ba
     builders.finish();
 }
 
+// How many files the flush may hold open at once: a quarter of what the process may open, so
+// that the rest of the program keeps room for its own files while a save runs.
+qsizetype flushThreadsAllowed()
+{
+    static constexpr qsizetype MaxThreads = 128;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return MaxThreads;
+    return std::clamp<qsizetype>(qsizetype(limit.rlim_cur / 4), 1, MaxThreads);
+}
+
+bool isOutOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE;
+}
+
 // Flushes every written temporary file before the first rename. The flushes run once every
 // file is written, many at once: the first commits the allocations of all of them, and the
 // disk merges the cache flushes of the rest into a few, the more the more flushes wait
 // together. Flushing each file while later ones are still being created commits the file
 // system's journal anew for nearly every file, which made a save of 100,000 cards take twice
-// as long. The threads mostly wait on the disk. Returns the first failure: the file and its
-// errno, or an empty name.
+// as long. The threads mostly wait on the disk. Each holds one file open at a time; when the
+// process runs out of descriptors all the same (other threads open files too), the files
+// that could not be opened are flushed again on half as many threads, down to one. Returns
+// the first failure: the file and its errno, or an empty name.
 std::pair<QString, int> flushAll(int dirFd, const QStringList& fileNames)
 {
     static constexpr qsizetype FilesPerThread = 16;
-    static constexpr unsigned MaxThreads = 128;
-    const auto threads = unsigned(std::clamp<qsizetype>(fileNames.size() / FilesPerThread, 1, MaxThreads));
-    std::mutex mutex;
-    std::pair<QString, int> failure { QString(), 0 };
-    forEachInParallel(fileNames.size(), threads, [&](qsizetype i) {
-        const int error = flushTemporary(dirFd, temporaryName(fileNames[i]));
-        if (error == 0)
-            return true;
-        const std::lock_guard lock(mutex);
-        if (failure.second == 0)
-            failure = { fileNames[i], error };
-        return false;
-    });
-    return failure;
+    qsizetype threads = std::clamp<qsizetype>(fileNames.size() / FilesPerThread, 1, flushThreadsAllowed());
+    QStringList left = fileNames;
+    while (!left.isEmpty()) {
+        std::mutex mutex;
+        std::pair<QString, int> failure { QString(), 0 };
+        QStringList again;
+        forEachInParallel(left.size(), unsigned(threads), [&](qsizetype i) {
+            const QString& fileName = left.at(i);
+            const int error = flushTemporary(dirFd, temporaryName(fileName));
+            if (error == 0)
+                return true;
+            const std::lock_guard lock(mutex);
+            if (isOutOfDescriptors(error) && threads > 1) {
+                again.append(fileName);
+                return true;
+            }
+            if (failure.second == 0)
+                failure = { fileName, error };
+            return false;
+        });
+        if (failure.second != 0)
+            return failure;
+        left = std::move(again);
+        threads = std::max<qsizetype>(1, threads / 2);
+    }
+    return { QString(), 0 };
 }
 
 } // namespace
@@ -308,12 +344,15 @@ public:
 
     ~WriteBack()
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
+        endThread();
         m_helper.stop();
+    }
+
+    /// Ends the thread; throws what escaped it, as a failed helper fails the save.
+    void finish()
+    {
+        endThread();
+        m_helper.finish();
     }
 
     void add(const QByteArray& tmpName)
@@ -326,7 +365,7 @@ public:
                 m_running = m_helper.start(1, [this] { run(); }) == 1;
             }
             // Past so many, the thread has fallen behind for good: the flush starts the rest.
-            if (!m_running || m_waiting.size() >= MaxWaiting)
+            if (!m_running || m_helper.failed() || m_waiting.size() >= MaxWaiting)
                 return;
             m_waiting.push_back(tmpName);
         }
@@ -335,6 +374,15 @@ public:
 
 private:
     static constexpr size_t MaxWaiting = 65536;
+
+    void endThread()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+    }
 
     void run()
     {
@@ -540,7 +588,8 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         return fail(m_error);
 
     // Every temporary file is on disk before the first rename.
-    m_writeBack.reset();
+    if (const std::unique_ptr<WriteBack> writeBack = std::move(m_writeBack))
+        writeBack->finish();
     if (const auto [fileName, error] = flushAll(m_dirFd, m_written); error != 0)
         return fail(
             QStringLiteral("The card %1 cannot be flushed to disk: %2").arg(fileName, systemError(error)));

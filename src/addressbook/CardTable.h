@@ -25,6 +25,7 @@ public:
         return it == m_arrivalByUid.cend() ? nullptr : &m_byArrival.at(*it);
     }
     const Entry* find(const QString& uid) const { return const_cast<CardTable*>(this)->find(uid); }
+    bool contains(const QString& uid) const { return m_arrivalByUid.contains(uid); }
 
     /// A card that is not dirty is as its file holds it.
     Entry& insert(Card card, const QString& fileName, bool dirty)

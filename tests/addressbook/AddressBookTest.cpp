@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -141,6 +143,70 @@ TEST_F(AddressBookTest, ARemovedContactLeavesItsGroups)
     EXPECT_FALSE(book.removeContact(a));
     EXPECT_FALSE(book.contact(a).has_value());
     EXPECT_EQ(book.group(group)->memberUids, QStringList { b });
+}
+
+// The counts that the windows show are kept as cards and memberships change, through every
+// kind of change and through a reopening: each is always as many as the group's contacts.
+TEST_F(AddressBookTest, GroupContactCountsFollowEveryChange)
+{
+    auto book = std::make_unique<AddressBook>(folder());
+    const QString a = book->addContact(contactNamed(QStringLiteral("A"), QString()));
+    const QString b = book->addContact(contactNamed(QStringLiteral("B"), QString()));
+    const QString c = book->addContact(contactNamed(QStringLiteral("C"), QString()));
+    const QString nested = book->addGroup(QStringLiteral("Nested"));
+    const QString missing = QStringLiteral("A-CARD-OF-ANOTHER-PROGRAM");
+    QString group;
+    QString added;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        { "a copied group lists contacts twice, a group and an unknown card",
+            [&] {
+                ContactGroup copied;
+                copied.name = QStringLiteral("Friends");
+                copied.memberUids = { a, a, nested, missing, b };
+                group = book->addGroup(copied);
+            } },
+        { "a member is added", [&] { book->addMember(group, c); } },
+        { "the unknown card arrives",
+            [&] {
+                Contact arriving = contactNamed(QStringLiteral("Late"), QString());
+                arriving.uid = missing;
+                book->addContact(arriving);
+            } },
+        { "a member listed twice is removed", [&] { book->removeMember(group, a); } },
+        { "a contact is removed", [&] { book->removeContact(b); } },
+        { "the group is re-created",
+            [&] {
+                group = book->recreateGroup(group, { a, a })->newUid;
+            } },
+        { "the book is saved and reopened",
+            [&] {
+                ASSERT_TRUE(book->save()) << book->errorString().toStdString();
+                book = std::make_unique<AddressBook>(folder());
+            } },
+        { "a new member is taken back",
+            [&] {
+                added = book->addContact(contactNamed(QStringLiteral("New"), QString()));
+                book->addMember(group, added);
+                book->discardUnsaved({ added });
+            } },
+        { "a removed member is taken back",
+            [&] {
+                book->removeContact(c);
+                book->discardUnsaved({ c });
+            } },
+        { "a member of the nested group is added", [&] { book->addMember(nested, a); } },
+        { "the group is removed", [&] { book->removeGroup(group); } },
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        for (const ContactGroup& each : book->groups())
+            EXPECT_EQ(book->contactMemberCount(each.uid), book->members(each.uid).size())
+                << each.name.toStdString();
+        EXPECT_EQ(book->contactMemberCount(group), book->group(group) ? book->members(group).size() : 0);
+    }
+    EXPECT_EQ(book->contactMemberCount(QStringLiteral("no such group")), 0);
 }
 
 TEST(AddressBookShared, SetSharedInstallsAndRestores)

@@ -8,10 +8,12 @@
 #include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ struct DiskCalls
     std::set<FileId> flushed;
     int renames = 0;
     int renamesBeforeTheirFlush = 0;
+    bool folderFlushedSinceRename = false;
     int flushesToRefuse = 0; // the next so many flushes of a file fail
 };
 
@@ -41,10 +44,13 @@ template <typename Function> Function real(const char* name)
 void noteFlush(int fd)
 {
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        const std::lock_guard lock(g_calls.mutex);
+    if (::fstat(fd, &info) != 0)
+        return;
+    const std::lock_guard lock(g_calls.mutex);
+    if (S_ISREG(info.st_mode))
         g_calls.flushed.insert({ info.st_dev, info.st_ino });
-    }
+    else if (S_ISDIR(info.st_mode))
+        g_calls.folderFlushedSinceRename = true;
 }
 
 bool refuseFlush(int fd)
@@ -98,6 +104,7 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     if (::fstatat(fromDir, from, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         const std::lock_guard lock(g_calls.mutex);
         ++g_calls.renames;
+        g_calls.folderFlushedSinceRename = false;
         if (!g_calls.flushed.count({ info.st_dev, info.st_ino }))
             ++g_calls.renamesBeforeTheirFlush;
     }
@@ -113,6 +120,7 @@ void resetCalls(int refuse = 0)
     g_calls.flushed.clear();
     g_calls.renames = 0;
     g_calls.renamesBeforeTheirFlush = 0;
+    g_calls.folderFlushedSinceRename = false;
     g_calls.flushesToRefuse = refuse;
 }
 
@@ -143,6 +151,8 @@ TEST(AddressBookDisk, ASaveFlushesItsOwnFilesEachBeforeItsRename)
         EXPECT_EQ(g_calls.fileSystemFlushes, 0);
         EXPECT_EQ(g_calls.renames, count);
         EXPECT_EQ(g_calls.renamesBeforeTheirFlush, 0);
+        // Without that the renames themselves could be lost, and the cards with them.
+        EXPECT_TRUE(g_calls.folderFlushedSinceRename) << "the folder is not flushed after the last rename";
     }
 }
 
@@ -164,5 +174,70 @@ TEST(AddressBookDisk, ACardThatCannotBeFlushedFailsTheSaveAndRenamesNothing)
         resetCalls();
         ASSERT_TRUE(book.save()) << book.errorString().toStdString();
         EXPECT_EQ(AddressBook(folder).contactCount(), count);
+    }
+}
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// Lowers the process' descriptor limit and holds a few descriptors of its own, for a while.
+class DescriptorLimit
+{
+public:
+    DescriptorLimit(rlim_t limit, int held)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        for (int i = 0; i < held; ++i)
+            m_held.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit()
+    {
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+        for (const int fd : m_held)
+            ::close(fd);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved {};
+    std::vector<int> m_held;
+    bool m_set = false;
+};
+
+} // namespace
+
+// A process that may open only a few files, or has opened nearly as many as it may, still
+// saves a large book: the flush holds fewer files open at once.
+TEST(AddressBookDisk, ASaveSucceedsUnderALowDescriptorLimit)
+{
+    struct Case
+    {
+        rlim_t limit;
+        int held; // descriptors the rest of the program holds meanwhile
+    };
+    const int open = openDescriptors();
+    for (const Case c : { Case { 16, 0 }, Case { 64, 0 }, Case { 130, 0 }, Case { 130, 100 } }) {
+        SCOPED_TRACE(testing::Message() << "a limit of " << c.limit << " with " << c.held << " more held");
+        ASSERT_LT(open + c.held + 6, int(c.limit)) << "the test program holds too many files itself";
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/book");
+        constexpr int Count = 3000;
+        {
+            AddressBook book(folder);
+            addContacts(book, Count);
+            resetCalls();
+            const DescriptorLimit limit(c.limit, c.held);
+            ASSERT_TRUE(limit.isSet());
+            ASSERT_TRUE(book.save()) << book.errorString().toStdString();
+        }
+        EXPECT_EQ(g_calls.renamesBeforeTheirFlush, 0);
+        EXPECT_EQ(AddressBook(folder).contactCount(), Count);
     }
 }
