@@ -6,14 +6,13 @@
 //
 // Without a folder, a book of that many contacts (200,000 by default) is made first under
 // $TMPDIR; the time starts after that, when the program's application object is made.
+#include "GeneratedBook.h"
 #include "addressbook/AddressBook.h"
 #include "shell/App.h"
 #include "shell/ContafluxApplication.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -44,35 +43,14 @@ private:
     const QElapsedTimer& m_clock;
 };
 
-bool makeBook(const QString& folder, int count)
-{
-    AddressBook book(folder);
-    for (int i = 0; i < count; ++i) {
-        Contact contact;
-        contact.firstName = QStringLiteral("First%1").arg(i);
-        contact.lastName = QStringLiteral("Last%1").arg(i);
-        contact.emails = { { QStringLiteral("Work"), QStringLiteral("first%1@example.com").arg(i) } };
-        book.addContact(std::move(contact));
-    }
-    return book.save();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
     QTemporaryDir home;
-    const QString bookFolder = home.filePath(QStringLiteral("data/contaflux/addressbook"));
-    if (argc > 2) {
-        QDir().mkpath(home.filePath(QStringLiteral("data/contaflux")));
-        QFile::link(QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), bookFolder);
-    } else if (!makeBook(bookFolder, count)) {
-        std::fprintf(stderr, "the address book cannot be made\n");
+    if (!GeneratedBook::prepareHome(home, count, argc > 2 ? argv[2] : nullptr))
         return 1;
-    }
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
 
     QElapsedTimer clock;
     clock.start();

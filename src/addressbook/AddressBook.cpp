@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,7 @@
 #include <type_traits>
 #include <variant>
 
+#include <pthread.h>
 #include <sys/random.h>
 
 namespace {
@@ -202,24 +204,52 @@ public:
         return false;
     }
 
-    void load()
+    void load(const std::atomic<bool>& stop)
     {
-        CardFolder::LoadResult loaded;
+        // Running out of memory anywhere in the reading, the adoption of the cards included,
+        // leaves an empty store that says why, as a folder that cannot be read does.
         try {
-            loaded = CardFolder::load(folderPath);
+            CardFolder::LoadResult loaded = CardFolder::load(folderPath, stop);
+            available = loaded.available;
+            errorString = loaded.errorString;
+            loadProblems = loaded.problems;
+            usedFileNames = loaded.fileNames;
+            leftovers = loaded.leftovers;
+            for (CardFolder::LoadedCard& card : loaded.cards) {
+                if (stop.load(std::memory_order_relaxed))
+                    return setUnavailable(QStringLiteral("The reading of %1 was stopped.").arg(folderPath));
+                std::visit([&](auto& value) { adopt(std::move(value), card.fileName); }, card.card);
+            }
+        } catch (const std::bad_alloc&) {
+            cannotBeRead("not enough memory");
         } catch (const std::exception& error) {
-            available = false;
-            errorString = QStringLiteral("%1 cannot be read: %2")
-                              .arg(folderPath, QString::fromLocal8Bit(error.what()));
-            return;
+            cannotBeRead(error.what());
+        } catch (...) {
+            cannotBeRead("unknown error");
         }
-        available = loaded.available;
-        errorString = loaded.errorString;
-        loadProblems = loaded.problems;
-        usedFileNames = loaded.fileNames;
-        for (CardFolder::LoadedCard& card : loaded.cards) {
-            std::visit([&](auto& value) { adopt(std::move(value), card.fileName); }, card.card);
-        }
+    }
+
+    void cannotBeRead(const char* why) noexcept
+    {
+        setUnavailable(QStringLiteral("The address book cannot be read: not enough memory"));
+        // Emptied, the store has room for the reason again.
+        try {
+            errorString
+                = QStringLiteral("%1 cannot be read: %2").arg(folderPath, QString::fromLocal8Bit(why));
+        } catch (...) { }
+    }
+
+    void setUnavailable(const QString& reason) noexcept
+    {
+        contacts = {};
+        groups = {};
+        memberCounts = {};
+        memberIndex = {};
+        loadProblems = {};
+        usedFileNames = {};
+        leftovers = {};
+        available = false;
+        errorString = reason;
     }
 
     template <typename Card> void adopt(Card&& card, const QString& fileName)
@@ -332,6 +362,8 @@ public:
     bool available = true;
     QString errorString;
     QList<AddressBook::LoadProblem> loadProblems;
+    // Temporary files of saves that never finished, deleted once the store is open.
+    QList<QByteArray> leftovers;
 
     CardTable<Contact> contacts;
     CardTable<ContactGroup> groups;
@@ -350,29 +382,39 @@ public:
     UidSource uids;
 };
 
-namespace {
-
-/// The process' store and its opening on a thread of its own.
+/// The process' store and its opening on a thread of its own, which it owns: stop() ends the
+/// reading between two files and waits for the thread.
 class SharedStore
 {
 public:
     static SharedStore& instance()
     {
-        static SharedStore* store = new SharedStore; // lives as long as the process, as its threads
+        static SharedStore* store = new SharedStore; // lives as long as the process, as its store
         return *store;
     }
 
     AddressBook& get()
     {
         std::unique_lock lock(m_mutex);
-        if (m_installed)
-            return *m_installed;
-        m_openedOrInstalled.wait(lock, [this] { return !m_opening || m_installed; });
-        if (m_installed)
-            return *m_installed;
-        if (!m_default)
-            m_default = new AddressBook(AddressBook::defaultFolder());
-        return *m_default;
+        for (;;) {
+            if (m_installed)
+                return *m_installed;
+            if (m_default)
+                return *m_default;
+            Q_ASSERT_X(!onGuiThread(), "AddressBook::shared",
+                "the GUI thread would wait for the address book to be read; ask whenSharedOpen()");
+            if (!m_opening) {
+                // No reading under way: this thread reads, and any other that asks meanwhile
+                // waits for it.
+                m_opening = true;
+                lock.unlock();
+                const std::atomic<bool> never { false };
+                publish(readHere(never));
+                lock.lock();
+                continue;
+            }
+            m_openedOrInstalled.wait(lock, [this] { return m_installed || m_default || !m_opening; });
+        }
     }
 
     void install(AddressBook* book)
@@ -386,6 +428,7 @@ public:
             callWaitersLater();
     }
 
+    // GUI thread only, as stop().
     void openInBackground()
     {
         {
@@ -394,26 +437,30 @@ public:
                 return;
             m_opening = true;
         }
+        std::unique_ptr<AddressBook> book;
         try {
-            std::thread([this] {
-                auto* book = new AddressBook(AddressBook::defaultFolder());
-                {
-                    const std::lock_guard lock(m_mutex);
-                    m_default = book;
-                    m_opening = false;
-                }
-                m_openedOrInstalled.notify_all();
-                callWaitersLater();
-            }).detach();
-        } catch (const std::system_error&) {
-            // No thread: the first use reads the folder.
-            {
-                const std::lock_guard lock(m_mutex);
-                m_opening = false;
-            }
-            m_openedOrInstalled.notify_all();
-            callWaitersLater();
+            book = unread();
+            m_opener = std::thread([this, unopened = book.get()] { read(unopened); });
+            book.release();
+        } catch (const std::system_error& error) {
+            // Without a thread of its own the store would keep every window waiting.
+            book->setUnavailable(
+                QStringLiteral("%1 cannot be read: the system refused a thread to read it on (%2)")
+                    .arg(book->folderPath(), QString::fromLocal8Bit(error.code().message().c_str())));
+            publish(book.release());
+        } catch (...) {
+            endOpening();
+            throw;
         }
+    }
+
+    void stop()
+    {
+        if (!m_opener.joinable())
+            return;
+        m_stop = true;
+        m_opener.join();
+        m_stop = false;
     }
 
     bool isOpen() const
@@ -450,6 +497,66 @@ private:
         std::function<void()> then;
     };
 
+    static bool onGuiThread()
+    {
+        const QCoreApplication* application = QCoreApplication::instance();
+        return application && QThread::currentThread() == application->thread();
+    }
+
+    static std::unique_ptr<AddressBook> unread()
+    {
+        return std::unique_ptr<AddressBook>(
+            new AddressBook(AddressBook::Unread(), AddressBook::defaultFolder()));
+    }
+
+    AddressBook* readHere(const std::atomic<bool>& stop)
+    {
+        std::unique_ptr<AddressBook> book;
+        try {
+            book = unread();
+        } catch (...) {
+            endOpening();
+            throw;
+        }
+        book->open(stop);
+        return book.release();
+    }
+
+    // The opening thread.
+    void read(AddressBook* book)
+    {
+        ::pthread_setname_np(::pthread_self(), "BookOpening");
+        book->open(m_stop);
+        if (m_stop.load()) {
+            delete book;
+            endOpening();
+            return;
+        }
+        publish(book);
+        book->removeLeftovers(m_stop);
+    }
+
+    // An opening that published nothing: whoever waits for it reads the folder itself.
+    void endOpening()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_opening = false;
+        }
+        m_openedOrInstalled.notify_all();
+    }
+
+    void publish(AddressBook* book)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_default = book;
+            m_opening = false;
+        }
+        m_openedOrInstalled.notify_all();
+        callWaitersLater();
+    }
+
     // Runs on the GUI thread, where every waiter was added and its context lives.
     void callWaitersLater()
     {
@@ -476,17 +583,50 @@ private:
     bool m_opening = false; // guarded by m_mutex
     bool m_held = false; // guarded by m_mutex
     QList<Waiter> m_waiters; // GUI thread only
+    std::thread m_opener; // GUI thread only
+    std::atomic<bool> m_stop { false };
 };
-
-} // namespace
 
 AddressBook::AddressBook(const QString& folderPath)
     : d(std::make_unique<AddressBookPrivate>(folderPath))
 {
-    d->load();
+    const std::atomic<bool> never { false };
+    d->load(never);
+    removeLeftovers(never);
 }
 
+AddressBook::AddressBook(Unread, const QString& folderPath)
+    : d(std::make_unique<AddressBookPrivate>(folderPath))
+{ }
+
 AddressBook::~AddressBook() = default;
+
+void AddressBook::open(const std::atomic<bool>& stop)
+{
+    d->load(stop);
+}
+
+void AddressBook::setUnavailable(const QString& reason)
+{
+    d->setUnavailable(reason);
+}
+
+void AddressBook::removeLeftovers(const std::atomic<bool>& stop)
+{
+    // A save creates its own temporary files under the same names: none runs meanwhile, and
+    // one that wants to start waits for a few deletions at most.
+    constexpr qsizetype FilesAtOnce = 256;
+    QList<QByteArray> leftovers;
+    {
+        QMutexLocker locker(&d->mutex);
+        leftovers = std::exchange(d->leftovers, {});
+    }
+    for (qsizetype from = 0; from < leftovers.size() && !stop.load(std::memory_order_relaxed);
+         from += FilesAtOnce) {
+        QMutexLocker saveLocker(&d->saveMutex);
+        CardFolder::removeLeftovers(d->folderPath, leftovers.mid(from, FilesAtOnce));
+    }
+}
 
 AddressBook& AddressBook::shared()
 {
@@ -501,6 +641,11 @@ void AddressBook::setShared(AddressBook* book)
 void AddressBook::openSharedInBackground()
 {
     SharedStore::instance().openInBackground();
+}
+
+void AddressBook::stopSharedOpening()
+{
+    SharedStore::instance().stop();
 }
 
 bool AddressBook::isSharedOpen()

@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AddressBookPrivate;
 class QObject;
+class SharedStore;
 
 /// The user's address book: a vdir, one vCard file per contact or group, at
 /// $XDG_DATA_HOME/contaflux/addressbook/ for the process' shared store.
@@ -35,14 +37,21 @@ public:
     AddressBook(const AddressBook&) = delete;
     AddressBook& operator=(const AddressBook&) = delete;
 
-    /// The process' store, opened at first use. Tests may install another with setShared.
-    /// While openSharedInBackground() reads it, waits for that reading.
+    /// The process' store. Tests may install another with setShared. While
+    /// openSharedInBackground() reads it, waits for that reading; when none has begun, reads it
+    /// on the calling thread. Neither may happen on the GUI thread, which asks whenSharedOpen()
+    /// instead: a call there before the store is open stops a debug build with an assertion.
     static AddressBook& shared();
     /// Installs a store as the shared one (tests); nullptr returns to the default. Not owned.
     static void setShared(AddressBook* book);
     /// Starts reading the process' store on a thread of its own, unless that has begun: a
     /// large folder takes seconds, and no window should wait for it.
+    /// When the system refuses that thread, the store is unavailable and says why.
     static void openSharedInBackground();
+    /// Stops a reading of the process' store that is under way and waits for its thread; for
+    /// the end of the program, whose exit takes away what the reading works with. A store that
+    /// is open stays open; a later use starts a stopped reading anew.
+    static void stopSharedOpening();
     /// Whether shared() returns at once.
     static bool isSharedOpen();
     /// For the GUI thread: calls \a then on it once shared() returns at once, starting the
@@ -116,5 +125,19 @@ public:
     bool save(const SaveProgress& progress = {});
 
 private:
+    friend class SharedStore;
+    // A store of the folder that is not read yet: SharedStore reads it on its thread with open().
+    struct Unread
+    {
+    };
+    AddressBook(Unread, const QString& folderPath);
+    /// Reads the folder unless \a stop turns true meanwhile. Whatever goes wrong, running out of
+    /// memory included, leaves the store empty and unavailable with the reason.
+    void open(const std::atomic<bool>& stop);
+    void setUnavailable(const QString& reason);
+    /// Deletes the temporary files that killed saves left in the folder, a few at a time, never
+    /// while a save runs; until \a stop turns true.
+    void removeLeftovers(const std::atomic<bool>& stop);
+
     std::unique_ptr<AddressBookPrivate> d;
 };

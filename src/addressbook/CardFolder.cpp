@@ -434,9 +434,15 @@ bool CardFolder::isTemporaryFileName(QStringView fileName)
     return fileName.endsWith(QLatin1String(".tmp")) && isCardFileName(fileName.chopped(4));
 }
 
-CardFolder::LoadResult CardFolder::load(const QString& folderPath)
+CardFolder::LoadResult CardFolder::load(const QString& folderPath, const std::atomic<bool>& stop)
 {
     LoadResult result;
+    auto stopped = [&] {
+        result.available = false;
+        result.errorString = QStringLiteral("The reading of %1 was stopped.").arg(folderPath);
+        result.cards.clear();
+        return result;
+    };
     const std::unique_ptr<DIR, int (*)(DIR*)> openDir(
         ::opendir(encodedPath(folderPath).constData()), ::closedir);
     DIR* dir = openDir.get();
@@ -457,24 +463,24 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
         return result;
     }
 
+    // A save that was killed leaves its temporary files behind; the cards they were meant to
+    // replace are still whole, so the leftovers only take up room. There may be tens of
+    // thousands of them: they are deleted once the book is open, not before.
     QStringList names;
-    QList<QByteArray> staleTemporaries;
     errno = 0;
     while (dirent* entry = ::readdir(dir)) {
+        if (stop.load(std::memory_order_relaxed))
+            return stopped();
         const QString name = QFile::decodeName(entry->d_name);
         if (entry->d_type == DT_DIR)
             continue;
         if (isTemporaryFileName(name))
-            staleTemporaries.append(QByteArray(entry->d_name));
+            result.leftovers.append(QByteArray(entry->d_name));
         else if (isCardFileName(name))
             names.append(name);
     }
     const int listError = errno;
     const int dirFd = ::dirfd(dir);
-    // A save that was killed leaves its temporary files behind; the cards they were meant to
-    // replace are still whole, so the leftovers only take up room.
-    for (const QByteArray& stale : std::as_const(staleTemporaries))
-        ::unlinkat(dirFd, stale.constData(), 0);
     if (listError != 0) {
         result.available = false;
         result.errorString = QStringLiteral("%1 cannot be read: %2").arg(folderPath, systemError(listError));
@@ -486,9 +492,13 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
     // outcome keeps the file name order.
     std::vector<FileOutcome> outcomes(size_t(names.size()));
     forEachInParallel(names.size(), fileThreads(names.size()), [&](qsizetype i) {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
         outcomes[size_t(i)] = readCardFile(dirFd, names[i]);
         return true;
     });
+    if (stop.load(std::memory_order_relaxed))
+        return stopped();
 
     result.cards.reserve(qsizetype(outcomes.size()));
     result.fileNames.reserve(qsizetype(outcomes.size()));
@@ -500,6 +510,16 @@ CardFolder::LoadResult CardFolder::load(const QString& folderPath)
             result.problems.append({ outcome.fileName, outcome.problem });
     }
     return result;
+}
+
+void CardFolder::removeLeftovers(const QString& folderPath, const QList<QByteArray>& leftovers)
+{
+    const int dirFd = ::open(encodedPath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    for (const QByteArray& leftover : leftovers)
+        ::unlinkat(dirFd, leftover.constData(), 0);
+    ::close(dirFd);
 }
 
 CardFolder::Save::Save(const QString& folderPath)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
         QList<LoadedCard> cards; // in file name order
         QList<AddressBook::LoadProblem> problems;
         QSet<QString> fileNames; // every card file of the folder, read or not
+        QList<QByteArray> leftovers; // temporary files of saves that never finished
     };
 
     struct CardWrite
@@ -48,10 +50,13 @@ public:
     /// The largest card file that is read; larger ones are reported, not read.
     static constexpr qint64 kMaxCardBytes = 32 * 1024 * 1024;
 
-    /// Reads the folder and removes the temporary files of saves that never finished. A
-    /// missing folder is an empty, available one as long as it can be created; a path that
-    /// is no folder, or one we may not read, is unavailable.
-    static LoadResult load(const QString& folderPath);
+    /// Reads the folder; the temporary files of saves that never finished are passed over and
+    /// listed. A missing folder is an empty, available one as long as it can be created; a path
+    /// that is no folder, or one we may not read, is unavailable. Once \a stop turns true no
+    /// further file is read and the folder is unavailable.
+    static LoadResult load(const QString& folderPath, const std::atomic<bool>& stop);
+    /// Deletes those of the temporary files that are there still.
+    static void removeLeftovers(const QString& folderPath, const QList<QByteArray>& leftovers);
 
     /// One save into the folder, taken in batches so that a large save never holds every
     /// card's text at once. write() turns the cards of a batch into text on a few threads and

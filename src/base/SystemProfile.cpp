@@ -145,8 +145,12 @@ QString SystemProfile::text() const
     line(t, mediaAccess ? QStringLiteral("QT Access : OK") : QStringLiteral("QT Access : Failed"));
 
     header(t, osSpecificSection);
-    line(t,
-        hasAddressBook ? QStringLiteral("Has Address Book : Yes") : QStringLiteral("Has Address Book : No"));
+    if (!hasAddressBook)
+        line(t, QStringLiteral("Has Address Book : opening..."));
+    else
+        line(t,
+            *hasAddressBook ? QStringLiteral("Has Address Book : Yes")
+                            : QStringLiteral("Has Address Book : No"));
     return t;
 }
 
@@ -182,6 +186,8 @@ SystemProfile SystemProfile::queryCore()
     p.mediaAccess = mediaFrameworkPresent();
 
     p.osSpecificSection = QStringLiteral("Linux specific");
-    p.hasAddressBook = AddressBook::shared().isAvailable();
+    // A large book takes seconds to open, which nobody should wait for here.
+    p.hasAddressBook
+        = AddressBook::isSharedOpen() ? std::optional(AddressBook::shared().isAvailable()) : std::nullopt;
     return p;
 }

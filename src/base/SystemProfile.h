@@ -47,7 +47,8 @@ struct SystemProfile
     bool mediaAccess = false;
 
     QString osSpecificSection;
-    bool hasAddressBook = false;
+    /// Absent while the address book is being opened.
+    std::optional<bool> hasAddressBook = false;
 
     /// The profile text: six sections, each header between two empty lines.
     QString text() const;

@@ -1,5 +1,6 @@
 #include "ImportEngineWindows.h"
 
+#include "addressbook/AddressBook.h"
 #include "import/ImportProgressWindow.h"
 #include "import/QuABImporter.h"
 #include "import/TestFileProgressWindow.h"
@@ -87,8 +88,12 @@ ImportEngineWindows::ImportEngineWindows(QuABImporter* engine, QWidget* window)
     });
 
     auto tellWhenUnavailable = [this, engine] {
-        if (!engine->hasAddressBook())
-            showMessage(QStringLiteral("Sorry, but we failed to connect to your address book"));
+        if (engine->hasAddressBook())
+            return;
+        // The store's reason, when it has one, says what the user can do about it.
+        const QString reason = engine->addressBook() ? engine->addressBook()->errorString() : QString();
+        showMessage(QStringLiteral("Sorry, but we failed to connect to your address book")
+            + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
     };
     if (engine->isOpeningAddressBook())
         connect(engine, &QuABImporter::addressBookOpened, this, tellWhenUnavailable);

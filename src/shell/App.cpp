@@ -90,6 +90,9 @@ App::App(QObject* parent)
 
 App::~App()
 {
+    // The reading of a large address book may still be under way: it stops, and its threads
+    // end before the program's exit takes away what they work with.
+    AddressBook::stopSharedOpening();
     TraceWindow::uninstallProblemReporter();
     if (g_app == this)
         g_app = nullptr;

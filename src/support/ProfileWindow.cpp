@@ -1,6 +1,7 @@
 #include "ProfileWindow.h"
 
 #include "SupportWindowLayout.h"
+#include "addressbook/AddressBook.h"
 #include "base/AppSettings.h"
 #include "widgets/QuStandardEvent.h"
 #include "widgets/QuToolsWidgets.h"
@@ -51,6 +52,10 @@ QString ProfileWindow::hint()
 void ProfileWindow::Event_Open()
 {
     myUi.SysDataField->setPlainText(QuTools::FillSystemData());
+    // The text says the address book is being opened; it is made again once it is open.
+    if (!AddressBook::isSharedOpen())
+        AddressBook::whenSharedOpen(
+            this, [this] { myUi.SysDataField->setPlainText(QuTools::FillSystemData()); });
 }
 
 void ProfileWindow::keyPressEvent(QKeyEvent* event)

@@ -5,7 +5,8 @@
 class QPlainTextEdit;
 
 /// Shows the system profile text for the user to copy into a support mail. The text is
-/// made once, when the window is created; nothing of it leaves the machine unless the
+/// made when the window is created, and again once the address book is open if it was still
+/// being opened then; nothing of it leaves the machine unless the
 /// user sends it. One shared instance; closing it discards it.
 class ProfileWindow : public QWidget
 {

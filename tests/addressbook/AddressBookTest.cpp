@@ -217,7 +217,10 @@ TEST(AddressBookShared, SetSharedInstallsAndRestores)
     AddressBook::setShared(&mine);
     EXPECT_EQ(&AddressBook::shared(), &mine);
     AddressBook::setShared(nullptr);
-    EXPECT_NE(&AddressBook::shared(), &mine);
+    // Off the GUI thread, a use with nothing installed reads the default store there and then.
+    const AddressBook* shared = nullptr;
+    std::thread([&] { shared = &AddressBook::shared(); }).join();
+    EXPECT_NE(shared, &mine);
     EXPECT_EQ(AddressBook::defaultFolder(), xdg.dataHome() + QStringLiteral("/contaflux/addressbook"));
 }
 

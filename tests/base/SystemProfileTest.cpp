@@ -1,5 +1,7 @@
 #include "base/SystemProfile.h"
 
+#include "addressbook/AddressBook.h"
+
 #include "TempXdgDirs.h"
 
 #include <QHostInfo>
@@ -110,6 +112,9 @@ TEST(SystemProfile, MissingFactsSelectTheAlternativeLines)
     EXPECT_TRUE(text.contains(QStringLiteral("\nQT Access : Failed\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\nHas Address Book : No\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nLongVersion : \n")));
+
+    p.hasAddressBook.reset();
+    EXPECT_TRUE(p.text().endsWith(QStringLiteral("\nHas Address Book : opening...\n")));
 }
 
 TEST(SystemProfile, MemoryFigureIsGroupedAndHoldsSixtyFourBits)
@@ -134,14 +139,19 @@ TEST(SystemProfile, MemoryFigureIsGroupedAndHoldsSixtyFourBits)
 
 TEST(SystemProfile, QueriesThisMachineWithoutNamingItOnTheNetwork)
 {
-    TempXdgDirs xdg; // the profile opens the address book store
+    TempXdgDirs xdg;
+    // Nobody waits for the store here: until it is open, the profile says it is being opened.
+    EXPECT_FALSE(SystemProfile::queryCore().hasAddressBook.has_value());
+    AddressBook book(xdg.dataHome() + QStringLiteral("/contaflux/addressbook"));
+    AddressBook::setShared(&book);
     const SystemProfile p = SystemProfile::queryCore();
+    AddressBook::setShared(nullptr);
     ASSERT_TRUE(p.runtime.has_value()) << "/proc/self/statm is readable on Linux";
     EXPECT_GT(p.runtime->memoryUsed, 0u);
     EXPECT_EQ(p.cpu, QSysInfo::currentCpuArchitecture());
     EXPECT_EQ(p.osSpecificSection, QStringLiteral("Linux specific"));
     EXPECT_GE(p.nicCount, 1) << "the loopback interface at least";
-    EXPECT_TRUE(p.hasAddressBook);
+    EXPECT_EQ(p.hasAddressBook, std::optional(true));
 
     const QString text = p.text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("\n- Application specific\n\nVersion ")));
