@@ -214,16 +214,21 @@ bool DBBrowserConnection::linkUp(QString* error)
     return true;
 }
 
-std::optional<QList<QStringList>> DBBrowserConnection::smallQuery(const QString& sql)
+std::optional<QList<QStringList>> DBBrowserConnection::smallQuery(const QString& sql, QString* error)
 {
-    if (!linkUp(nullptr))
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (!linkUp(error))
         return std::nullopt;
     const QByteArray bytes = sql.toUtf8();
     if (mysql_real_query(m_mysql, bytes.constData(), qsizetype(bytes.size())) != 0)
-        return std::nullopt;
+        return fail(lastError());
     MYSQL_RES* result = mysql_store_result(m_mysql);
     if (!result)
-        return std::nullopt;
+        return fail(mysql_errno(m_mysql) ? lastError() : QStringLiteral("The server sent no rows."));
     QList<QStringList> rows;
     while (MYSQL_ROW row = mysql_fetch_row(result))
         rows.append(rowValues(result, row));
@@ -231,9 +236,9 @@ std::optional<QList<QStringList>> DBBrowserConnection::smallQuery(const QString&
     return rows;
 }
 
-std::optional<QStringList> DBBrowserConnection::tableNames()
+std::optional<QStringList> DBBrowserConnection::tableNames(QString* error)
 {
-    const auto rows = smallQuery(QStringLiteral("SHOW TABLES"));
+    const auto rows = smallQuery(QStringLiteral("SHOW TABLES"), error);
     if (!rows)
         return std::nullopt;
     QStringList names;
@@ -242,9 +247,10 @@ std::optional<QStringList> DBBrowserConnection::tableNames()
     return names;
 }
 
-std::optional<QList<DBField>> DBBrowserConnection::fields(const QString& table)
+std::optional<QList<DBField>> DBBrowserConnection::fields(const QString& table, QString* error)
 {
-    const auto rows = smallQuery(QStringLiteral("SHOW COLUMNS FROM ") + MySqlIdentifier::quoted(table));
+    const auto rows
+        = smallQuery(QStringLiteral("SHOW COLUMNS FROM ") + MySqlIdentifier::quoted(table), error);
     if (!rows)
         return std::nullopt;
     QList<DBField> fields;

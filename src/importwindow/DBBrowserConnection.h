@@ -85,10 +85,12 @@ public:
     /// Whether the link is encrypted.
     bool isEncrypted() const;
 
-    /// The tables of the database; nothing when the list cannot be had.
-    std::optional<QStringList> tableNames();
-    /// The fields of the table; nothing when they cannot be had.
-    std::optional<QList<DBField>> fields(const QString& table);
+    /// The tables of the database; nothing when the list cannot be had (then `error` holds
+    /// why, when given).
+    std::optional<QStringList> tableNames(QString* error = nullptr);
+    /// The fields of the table; nothing when they cannot be had (then `error` holds why,
+    /// when given).
+    std::optional<QList<DBField>> fields(const QString& table, QString* error = nullptr);
 
     /// Selects every row of the table and hands each row's values (as text; NULL gives the
     /// empty text) to `row`, in order, as they arrive, until it returns false. Gives the
@@ -103,7 +105,7 @@ private:
     bool linkUp(QString* error);
     void watchSocket();
     /// Runs a statement whose few rows are read at once; nothing when it fails.
-    std::optional<QList<QStringList>> smallQuery(const QString& sql);
+    std::optional<QList<QStringList>> smallQuery(const QString& sql, QString* error);
     QString lastError() const;
 
     std::shared_ptr<DBBrowserBreaker> m_breaker;

@@ -121,7 +121,10 @@ public:
         }
         emit connected(generation);
         DBListing tables;
-        if (const std::optional<QStringList> names = m_connection->tableNames()) {
+        // Without a database named there is no list to give, and nothing went wrong.
+        const std::optional<QStringList> names
+            = settings.databaseName.isEmpty() ? std::nullopt : m_connection->tableNames(&tables.error);
+        if (names) {
             tables.ok = true;
             tables.items = *names;
         }
@@ -134,7 +137,9 @@ public:
             return;
         const Task task(*m_breaker, DBBrowserBreaker::Task::Table);
         DBListing fieldRows;
-        if (const auto fields = m_connection ? m_connection->fields(table) : std::nullopt) {
+        if (!m_connection)
+            fieldRows.error = QStringLiteral("Not connected.");
+        else if (const auto fields = m_connection->fields(table, &fieldRows.error)) {
             fieldRows.ok = true;
             for (const DBField& field : *fields)
                 fieldRows.items.append(DBBrowserText::fieldText(field.name, field.type));

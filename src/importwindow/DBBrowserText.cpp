@@ -62,3 +62,14 @@ QString DBBrowserText::rowsUnreadableText(const QString& table, const QString& e
     return QStringLiteral("The rows of the table \"") + table + QLatin1String("\" could not be read.\n\n")
         + error;
 }
+
+QString DBBrowserText::tablesUnreadableText(const QString& error)
+{
+    return QStringLiteral("The list of tables could not be read.\n\n") + error;
+}
+
+QString DBBrowserText::fieldsUnreadableText(const QString& table, const QString& error)
+{
+    return QStringLiteral("The fields of the table \"") + table + QLatin1String("\" could not be read.\n\n")
+        + error;
+}

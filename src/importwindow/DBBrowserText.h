@@ -25,5 +25,7 @@ QString noTableSelectedText();
 QString noImportWindowText();
 QString importWindowBusyText();
 QString rowsUnreadableText(const QString& table, const QString& error);
+QString tablesUnreadableText(const QString& error);
+QString fieldsUnreadableText(const QString& table, const QString& error);
 
 } // namespace DBBrowserText

@@ -264,6 +264,8 @@ void DBMySQLBrowser::tablesListed(const DBListing& tables)
         setStatus(QStringLiteral("No tables found"));
     }
     setBusy(false);
+    if (!tables.ok && !tables.error.isEmpty())
+        showMessage(DBBrowserText::tablesUnreadableText(tables.error));
 }
 
 void DBMySQLBrowser::DBDisconnectButton_Action()
@@ -337,6 +339,7 @@ void DBMySQLBrowser::fieldsRead(const DBListing& fieldRows)
     if (!fieldRows.ok) {
         setStatus(QStringLiteral("No tables found"));
         finishTableRead();
+        showMessage(DBBrowserText::fieldsUnreadableText(selectedTable(), fieldRows.error));
         return;
     }
     myFields->setStringList(fieldRows.items);

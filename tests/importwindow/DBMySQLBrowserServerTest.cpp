@@ -1,6 +1,7 @@
 // The database browser against a private MariaDB server. Every case of this program shares
 // one server, started once (see ServerEnvironment), so ctest runs the program as one test.
 
+#include "FakeMySqlServer.h"
 #include "ImportWindowFixture.h"
 #include "PrivateMariaDb.h"
 #include "importwindow/DBBrowserConnection.h"
@@ -705,10 +706,10 @@ TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGive
     EXPECT_EQ(status(), QStringLiteral("Idle."));
 }
 
-TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFound)
+TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFoundAndWhy)
 {
     openBrowser();
-    // Without a database name the server has no table list to give.
+    // Without a database name the server has no table list to give; nothing went wrong.
     enter(QString::number(g_server->port()), kPassword);
     part<QLineEdit>("DBDBNameField")->clear();
     part<QPushButton>("DBConnectButton")->click();
@@ -717,9 +718,33 @@ TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFound)
     EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
     EXPECT_TRUE(rows("DBTablesListBox").isEmpty());
     EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+    EXPECT_TRUE(ui.messages.isEmpty());
     part<QPushButton>("DBDisconnectButton")->click();
 
+    // The server refuses the list, or the link breaks while it is read.
+    for (const auto statements :
+        { FakeMySqlServer::Statements::Refuse, FakeMySqlServer::Statements::DropTheLink }) {
+        ui.messages.clear();
+        FakeMySqlServer::Script script;
+        script.statements = statements;
+        FakeMySqlServer fake(script);
+        enter(QString::number(fake.port()), kPassword);
+        part<QPushButton>("DBConnectButton")->click();
+        ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }));
+        EXPECT_EQ(status(), QStringLiteral("No tables found"));
+        EXPECT_TRUE(
+            ui.messages.first().text.startsWith(QStringLiteral("The list of tables could not be read.\n\n")));
+        EXPECT_TRUE(ui.messages.first().text.contains(statements == FakeMySqlServer::Statements::Refuse
+                ? QStringLiteral("max_user_connections")
+                : QStringLiteral("Lost connection")))
+            << ui.messages.first().text.toStdString();
+        EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
+        EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
+        part<QPushButton>("DBDisconnectButton")->click();
+    }
+
     // A table dropped after the list was read has no fields to show.
+    ui.messages.clear();
     ASSERT_TRUE(g_server->run("CREATE TABLE contacts.fleeting (a INT);"));
     connectBrowser();
     ASSERT_TRUE(g_server->run("DROP TABLE contacts.fleeting;"));
@@ -728,7 +753,36 @@ TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFound)
     EXPECT_EQ(status(), QStringLiteral("No tables found"));
     EXPECT_TRUE(rows("DBFieldsListBox").isEmpty());
     EXPECT_FALSE(part<QWidget>("UseValuesButton")->isEnabled());
-    EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("The fields of the table \"fleeting\" could not be read.\n\n")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_TRUE(ui.messages.first().text.contains(QStringLiteral("doesn't exist")));
+}
+
+TEST_F(DBMySQLBrowserTest, ARefusedReconnectSaysWhyTheFieldsAreMissing)
+{
+    const auto server = startDoomedServer();
+    ASSERT_TRUE(server);
+    openBrowser();
+    connectBrowser(server.get());
+    // A read stopped half-way drops its link; the next statement makes it again.
+    chooseTable(QStringLiteral("big"));
+    ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
+    part<QTreeView>("DBTablesListBox")->selectionModel()->clearSelection();
+    ASSERT_TRUE(waitUntil([this] { return !part<QWidget>("ChasingArrows1")->isVisible(); }));
+    QTest::qWait(300);
+    server->stop();
+
+    chooseTable(QStringLiteral("few"));
+    ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }, 15000));
+    EXPECT_EQ(status(), QStringLiteral("No tables found"));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("The fields of the table \"few\" could not be read.\n\n")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_TRUE(ui.messages.first().text.contains(QStringLiteral("Can't connect")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
 }
 
 TEST_F(DBMySQLBrowserTest, ALostServerIsToldAndTheEngineKeepsItsRecords)
