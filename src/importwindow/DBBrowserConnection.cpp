@@ -6,9 +6,14 @@
 #include <QByteArrayView>
 #include <QStringDecoder>
 
+#include <errmsg.h>
 #include <mysql.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,23 +60,45 @@ QStringList rowValues(MYSQL_RES* result, MYSQL_ROW row)
 
 // --- Breaker -------------------------------------------------------------------------------------
 
+namespace {
+
+/// Ends the link so that the server gets a reset, not the orderly end it would wait for while
+/// it still has rows to send into a full window; the server's session then ends at once.
+/// The reset goes when the socket's last descriptor is closed.
+void abortLink(int socket)
+{
+    if (socket < 0)
+        return;
+    const linger reset { 1, 0 };
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::shutdown(socket, SHUT_RDWR);
+}
+
+} // namespace
+
+DBBrowserBreaker::DBBrowserBreaker()
+    : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{ }
+
 DBBrowserBreaker::~DBBrowserBreaker()
 {
     watch(-1);
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void DBBrowserBreaker::stop(Task task)
 {
     const std::lock_guard lock(m_mutex);
     if (task != Task::None && task == m_task)
-        shutDown();
+        breakOff();
 }
 
 void DBBrowserBreaker::stopAll()
 {
     const std::lock_guard lock(m_mutex);
     m_stoppedAll = true;
-    shutDown();
+    breakOff();
 }
 
 bool DBBrowserBreaker::stoppedAll() const
@@ -87,21 +114,25 @@ void DBBrowserBreaker::watch(int socket)
         ::close(m_socket);
     m_socket = socket;
     if (m_stoppedAll)
-        shutDown();
+        breakOff();
 }
 
 void DBBrowserBreaker::setTask(Task task)
 {
     const std::lock_guard lock(m_mutex);
     m_task = task;
+    eventfd_t pending = 0;
+    if (m_wake >= 0)
+        ::eventfd_read(m_wake, &pending);
 }
 
-void DBBrowserBreaker::shutDown()
+void DBBrowserBreaker::breakOff()
 {
     // The descriptor is the breaker's own duplicate, so it names the same socket even when
     // the client library has closed its own meanwhile.
-    if (m_socket >= 0)
-        ::shutdown(m_socket, SHUT_RDWR);
+    abortLink(m_socket);
+    if (m_wake >= 0)
+        ::eventfd_write(m_wake, 1);
 }
 
 // --- Connection ----------------------------------------------------------------------------------
@@ -119,66 +150,129 @@ DBBrowserConnection::~DBBrowserConnection()
 QString DBBrowserConnection::open(const DBConnectionSettings& settings)
 {
     close();
+    m_settings = settings;
+    const QString error = makeLink();
+    if (!error.isEmpty())
+        close();
+    return error;
+}
+
+QString DBBrowserConnection::makeLink()
+{
     m_mysql = mysql_init(nullptr);
     if (!m_mysql)
         return QStringLiteral("Not enough memory for a connection.");
+    if (const QString refusal = DBPasswordLogins::install(m_mysql); !refusal.isEmpty()) {
+        dropLink();
+        return refusal;
+    }
 
-    const unsigned int connectTimeout = kConnectTimeoutSeconds;
+    const unsigned int connectTimeout = ConnectTimeoutSeconds;
     const unsigned int ioTimeout = unsigned(m_readTimeoutSeconds);
     const unsigned int off = 0;
     const my_bool yes = 1;
     const my_bool no = 0;
-    bool set = mysql_optionsv(m_mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout) == 0
+    const bool set = mysql_optionsv(m_mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout) == 0
         && mysql_optionsv(m_mysql, MYSQL_OPT_READ_TIMEOUT, &ioTimeout) == 0
         && mysql_optionsv(m_mysql, MYSQL_OPT_WRITE_TIMEOUT, &ioTimeout) == 0
         // A rogue server may ask for a local file in answer to any statement.
         && mysql_optionsv(m_mysql, MYSQL_OPT_LOCAL_INFILE, &off) == 0
         && mysql_optionsv(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4") == 0
         // TLS whenever the server offers it; a certificate that cannot be checked still
-        // gives an encrypted link, which is better than none.
+        // gives an encrypted link, which is better than none. Without TLS the link falls
+        // back to plain TCP, and the logins look at the link itself, not at this wish.
         && mysql_optionsv(m_mysql, MYSQL_OPT_SSL_ENFORCE, &yes) == 0
         && mysql_optionsv(m_mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no) == 0
-        // Lets a link dropped to stop a read be made again (mariadb_reconnect).
-        && mysql_optionsv(m_mysql, MYSQL_OPT_RECONNECT, &yes) == 0;
-    if (set && !DBPasswordLogins::install(m_mysql))
-        set = mysql_optionsv(m_mysql, MARIADB_OPT_RESTRICTED_AUTH, DBPasswordLogins::kOthers) == 0;
+        // The link is made step by step, so that the breaker can stop it while it waits.
+        && mysql_optionsv(m_mysql, MYSQL_OPT_NONBLOCK, nullptr) == 0
+        // The old scramble is built into the library; it is allowed only once the first
+        // login finds the link encrypted.
+        && mysql_optionsv(m_mysql, MYSQL_DEFAULT_AUTH, DBPasswordLogins::FirstLogin) == 0
+        && mysql_optionsv(m_mysql, MARIADB_OPT_RESTRICTED_AUTH, DBPasswordLogins::PlainLinkLogins) == 0;
     if (!set) {
-        close();
+        dropLink();
         return QStringLiteral("The connection could not be made safe.");
     }
 
-    const QByteArray host = settings.host.toUtf8();
-    const QByteArray user = settings.userName.toUtf8();
-    QByteArray password = settings.password.toUtf8();
-    const QByteArray database = settings.databaseName.toUtf8();
-    const bool connected = mysql_real_connect(m_mysql, host.constData(), user.constData(),
-        password.constData(), database.constData(), unsigned(settings.port), nullptr, 0);
-    password.fill('\0');
-    if (!connected) {
-        const QString error = lastError();
-        close();
-        return error;
+    // The client reads these while the link is made, so they live until it is.
+    const QByteArray host = m_settings->host.toUtf8();
+    const QByteArray user = m_settings->userName.toUtf8();
+    QByteArray password = m_settings->password.toUtf8();
+    const QByteArray database = m_settings->databaseName.toUtf8();
+    MYSQL* connected = nullptr;
+    int waitFor = mysql_real_connect_start(&connected, m_mysql, host.constData(), user.constData(),
+        password.constData(), database.constData(), unsigned(m_settings->port), nullptr, 0);
+    while (waitFor != 0) {
+        const int ready = waitForLink(waitFor);
+        if (ready < 0)
+            break;
+        waitFor = mysql_real_connect_cont(&connected, m_mysql, ready);
     }
-    if (m_breaker->stoppedAll()) {
-        close();
+    password.fill('\0');
+    if (waitFor != 0 || m_breaker->stoppedAll()) {
+        dropLink();
         return QStringLiteral("The connection was given up.");
+    }
+    if (!connected) {
+        // The list leaves out only the old scramble, and only while the link is plain.
+        const QString error = mysql_errno(m_mysql) == CR_PLUGIN_NOT_ALLOWED
+            ? DBPasswordLogins::oldScrambleRefusal()
+            : lastError();
+        dropLink();
+        return error;
     }
     watchSocket();
     return {};
 }
 
+int DBBrowserConnection::waitForLink(int waitFor)
+{
+    pollfd link[2] {};
+    link[0].fd = int(mysql_get_socket(m_mysql));
+    link[0].events = short((waitFor & MYSQL_WAIT_READ ? POLLIN : 0)
+        | (waitFor & MYSQL_WAIT_WRITE ? POLLOUT : 0) | (waitFor & MYSQL_WAIT_EXCEPT ? POLLPRI : 0));
+    link[1].fd = m_breaker->wakeDescriptor();
+    link[1].events = POLLIN;
+    const int timeoutMs = waitFor & MYSQL_WAIT_TIMEOUT ? int(mysql_get_timeout_value_ms(m_mysql)) : -1;
+    if (m_breaker->stoppedAll())
+        return -1;
+    int polled = 0;
+    do
+        polled = ::poll(link, 2, timeoutMs);
+    while (polled < 0 && errno == EINTR);
+    if (link[1].revents != 0)
+        return -1;
+    if (polled <= 0)
+        return MYSQL_WAIT_TIMEOUT;
+    int ready = 0;
+    if (link[0].revents & (POLLIN | POLLHUP | POLLERR))
+        ready |= MYSQL_WAIT_READ;
+    if (link[0].revents & (POLLOUT | POLLHUP | POLLERR))
+        ready |= MYSQL_WAIT_WRITE;
+    if (link[0].revents & POLLPRI)
+        ready |= MYSQL_WAIT_EXCEPT;
+    return ready;
+}
+
+void DBBrowserConnection::dropLink()
+{
+    m_breaker->watch(-1);
+    if (m_mysql)
+        mysql_close(m_mysql);
+    m_mysql = nullptr;
+}
+
 void DBBrowserConnection::close()
 {
-    if (!m_mysql)
-        return;
-    m_breaker->watch(-1);
-    mysql_close(m_mysql);
-    m_mysql = nullptr;
+    dropLink();
+    if (m_settings)
+        m_settings->password.fill(QLatin1Char('\0'));
+    m_settings.reset();
 }
 
 bool DBBrowserConnection::isOpen() const
 {
-    return m_mysql != nullptr;
+    return m_settings.has_value();
 }
 
 bool DBBrowserConnection::isEncrypted() const
@@ -204,14 +298,18 @@ bool DBBrowserConnection::linkUp(QString* error)
             *error = why;
         return false;
     };
-    if (!m_mysql)
+    if (!m_settings)
         return fail(QStringLiteral("Not connected."));
     if (m_breaker->stoppedAll())
         return fail(QStringLiteral("The connection was given up."));
-    if (int(mysql_get_socket(m_mysql)) < 0 && mariadb_reconnect(m_mysql) != 0)
-        return fail(lastError());
-    watchSocket();
-    return true;
+    if (m_mysql && int(mysql_get_socket(m_mysql)) >= 0) {
+        watchSocket();
+        return true;
+    }
+    // A stopped read dropped the link: it is made afresh.
+    dropLink();
+    const QString why = makeLink();
+    return why.isEmpty() || fail(why);
 }
 
 std::optional<QList<QStringList>> DBBrowserConnection::smallQuery(const QString& sql, QString* error)
@@ -289,8 +387,9 @@ std::optional<QStringList> DBBrowserConnection::selectAll(
         if (!row(rowValues(result, values))) {
             // The rest of the rows would have to be read to keep the link: it is dropped
             // instead, and made again for the next statement.
-            ::shutdown(int(mysql_get_socket(m_mysql)), SHUT_RDWR);
+            abortLink(int(mysql_get_socket(m_mysql)));
             mysql_free_result(result);
+            dropLink();
             return names;
         }
     }
@@ -298,7 +397,11 @@ std::optional<QStringList> DBBrowserConnection::selectAll(
     const bool failed = mysql_errno(m_mysql) != 0;
     const QString why = lastError();
     mysql_free_result(result);
-    if (failed)
+    if (failed) {
+        // A link broken off by the breaker goes at once, so the server gets its reset now.
+        if (int(mysql_get_socket(m_mysql)) < 0)
+            dropLink();
         return fail(why);
+    }
     return names;
 }

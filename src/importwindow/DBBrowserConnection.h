@@ -20,15 +20,17 @@ struct DBField
     QString type;
 };
 
-/// Lets another thread stop what a connection waits for on the network: it shuts the socket
-/// down, so that a client call blocked on it returns at once with an error. Only a task of the
-/// kind named is stopped, so that stopping a table read leaves a hand-over alone.
+/// Lets another thread stop what a connection waits for on the network: it breaks off the
+/// link (the server gets a reset, so its session ends at once), so that a client call blocked
+/// on it returns at once with an error, and it wakes a connection that waits for its link to
+/// be made. Only a task of the kind named is stopped, so that stopping a table read leaves a
+/// hand-over alone.
 class DBBrowserBreaker
 {
 public:
     enum class Task { None, Table, HandOver };
 
-    DBBrowserBreaker() = default;
+    DBBrowserBreaker();
     ~DBBrowserBreaker();
     DBBrowserBreaker(const DBBrowserBreaker&) = delete;
     DBBrowserBreaker& operator=(const DBBrowserBreaker&) = delete;
@@ -41,14 +43,18 @@ public:
 
     /// The connection's socket while its link is up (a descriptor of the breaker's own), or -1.
     void watch(int socket);
-    /// The task the connection runs now.
+    /// The task the connection runs now; a stop meant for the task before no longer counts.
     void setTask(Task task);
+    /// Readable once the running task is to stop: a connection polls it while its link is
+    /// being made.
+    int wakeDescriptor() const { return m_wake; }
 
 private:
-    void shutDown();
+    void breakOff();
 
     mutable std::mutex m_mutex;
     int m_socket = -1;
+    int m_wake = -1;
     Task m_task = Task::None;
     bool m_stoppedAll = false;
 };
@@ -62,23 +68,24 @@ private:
 /// every character kept (a leading U+FEFF too), a BIT value as its number.
 ///
 /// The link is encrypted whenever the server offers TLS (its certificate is not checked, as
-/// nothing to check it against is configured). The password goes out in clear text only
-/// over such a link; no local file is ever sent.
+/// nothing to check it against is configured). Nothing that gives the password away goes
+/// out over a link that is not encrypted (see DBPasswordLogins); no local file is ever sent.
+/// The settings are kept while the connection is open, to make the link again after a
+/// stopped read; making a link waits for the breaker too.
 class DBBrowserConnection
 {
 public:
     /// Seconds the client waits for a server to accept, and for each read or write.
-    static constexpr int kConnectTimeoutSeconds = 10;
-    static constexpr int kReadTimeoutSeconds = 30;
+    static constexpr int ConnectTimeoutSeconds = 10;
+    static constexpr int ReadTimeoutSeconds = 30;
 
     explicit DBBrowserConnection(
-        std::shared_ptr<DBBrowserBreaker> breaker = nullptr, int readTimeoutSeconds = kReadTimeoutSeconds);
+        std::shared_ptr<DBBrowserBreaker> breaker = nullptr, int readTimeoutSeconds = ReadTimeoutSeconds);
     ~DBBrowserConnection();
     DBBrowserConnection(const DBBrowserConnection&) = delete;
     DBBrowserConnection& operator=(const DBBrowserConnection&) = delete;
 
-    /// Connects; an empty text on success, else the client's error text. The password goes
-    /// to the client and is not kept here.
+    /// Connects; an empty text on success, else the client's error text.
     QString open(const DBConnectionSettings& settings);
     void close();
     bool isOpen() const;
@@ -101,6 +108,12 @@ public:
         const std::function<bool(const QStringList& values)>& row, QString* error = nullptr);
 
 private:
+    /// Makes the link with the settings kept; an empty text on success, else why not.
+    QString makeLink();
+    /// Waits until the client may go on with making the link (its MYSQL_WAIT_ flags), or
+    /// the breaker stops it (-1).
+    int waitForLink(int waitFor);
+    void dropLink();
     /// Makes the link again when a stopped read dropped it; false when that fails.
     bool linkUp(QString* error);
     void watchSocket();
@@ -110,5 +123,6 @@ private:
 
     std::shared_ptr<DBBrowserBreaker> m_breaker;
     int m_readTimeoutSeconds;
+    std::optional<DBConnectionSettings> m_settings;
     st_mysql* m_mysql = nullptr;
 };

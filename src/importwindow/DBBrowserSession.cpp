@@ -28,9 +28,9 @@ namespace {
 std::atomic<int> g_runningWorkers { 0 };
 
 // A worker still in the client when its session went is left to end by itself; its link was
-// broken off, so it ends at once unless it is still connecting. At the application's end the
-// workers get a moment to close their connections; one still waiting for a server to accept
-// is not waited for, and ends with the process.
+// broken off (or the making of it given up), so it ends at once. At the application's end the
+// workers get a moment to close their connections; one that still has not ended is not waited
+// for, and ends with the process.
 constexpr int kOrphansDeadlineMs = 500;
 QMutex g_orphansMutex;
 QList<QPointer<QThread>> g_orphans;

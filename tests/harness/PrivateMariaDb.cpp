@@ -29,8 +29,8 @@ int PrivateMariaDb::freePort()
     return probe.serverPort();
 }
 
-bool PrivateMariaDb::runTool(
-    const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs)
+bool PrivateMariaDb::runTool(const QString& program, const QStringList& arguments, const QByteArray& input,
+    int timeoutMs, QByteArray* output)
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
@@ -47,10 +47,13 @@ bool PrivateMariaDb::runTool(
         m_error = program + QStringLiteral(" did not finish in time");
         return false;
     }
+    const QByteArray printed = tool.readAll();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        m_error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAll());
+        m_error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(printed);
         return false;
     }
+    if (output)
+        *output = printed;
     return true;
 }
 
@@ -117,13 +120,25 @@ bool PrivateMariaDb::waitUntilReady()
     return false;
 }
 
+QStringList PrivateMariaDb::clientArguments() const
+{
+    return { QStringLiteral("--no-defaults"),
+        QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("sock")), QStringLiteral("--user=root"),
+        QStringLiteral("--default-character-set=utf8mb4") };
+}
+
 bool PrivateMariaDb::run(const QByteArray& sql)
 {
-    return runTool(kClient,
-        { QStringLiteral("--no-defaults"),
-            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("sock")),
-            QStringLiteral("--user=root"), QStringLiteral("--default-character-set=utf8mb4") },
-        sql, kReadyTimeoutMs);
+    return runTool(kClient, clientArguments(), sql, kReadyTimeoutMs);
+}
+
+QByteArray PrivateMariaDb::query(const QByteArray& sql)
+{
+    QByteArray output;
+    runTool(kClient,
+        clientArguments() + QStringList { QStringLiteral("--batch"), QStringLiteral("--skip-column-names") },
+        sql, kReadyTimeoutMs, &output);
+    return output;
 }
 
 void PrivateMariaDb::stop()

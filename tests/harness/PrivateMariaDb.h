@@ -28,13 +28,17 @@ public:
 
     /// Runs SQL as root through the MariaDB client; false (see error()) on failure.
     bool run(const QByteArray& sql);
+    /// Runs SQL as root and gives what it prints: its rows, tab-separated, without headings
+    /// (empty on failure, see error()).
+    QByteArray query(const QByteArray& sql);
 
     /// A loopback port nothing listens on at the moment of the call.
     static int freePort();
 
 private:
-    bool runTool(
-        const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs);
+    bool runTool(const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs,
+        QByteArray* output = nullptr);
+    QStringList clientArguments() const;
     bool waitUntilReady();
 
     QTemporaryDir m_dir;

@@ -1,18 +1,20 @@
 // A rogue server may answer any statement with a request for a local file ("LOAD DATA
-// LOCAL"), or ask for the password in clear text at login. This one does either and records
-// what the client sends back. The client library of Debian 12 already refuses a file request
-// that no LOAD statement asked for; the browser's own switch keeps that true whatever the
-// library's defaults, and says so to the server before the login.
+// LOCAL"), or ask at login for the password in a form that gives it away over a link that is
+// not encrypted. This one does either and records what the client sends back. The client library of Debian 12
+// already refuses a file request that no LOAD statement asked for; the browser's own switch keeps that true
+// whatever the library's defaults, and says so to the server before the login.
 
 #include "FakeMySqlServer.h"
 #include "importwindow/DBBrowserConnection.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -59,26 +61,41 @@ TEST(DBBrowserConnection, GivesARogueServerNoLocalFile)
     EXPECT_EQ(server->clientCapabilities() & kLocalFiles, 0u);
 }
 
-TEST(DBBrowserConnection, SendsNoPasswordInClearTextOverAPlainLink)
+TEST(DBBrowserConnection, SendsNothingThatGivesThePasswordAwayOverAPlainLink)
 {
     const QString password = QStringLiteral("pw-Clear#7");
+    const QByteArray scramble = FakeMySqlServer::scramble();
     const struct
     {
         const char* login;
-        QByteArray loginSwitch;
+        QList<QByteArrayList> requests; // after the client's answer to the greeting, and so on
+        const char* named; // in the refusal
     } cases[] = {
-        { "clear text", QByteArray("\xfemysql_clear_password", 22) },
+        { "clear text", { { FakeMySqlServer::loginSwitch("mysql_clear_password", {}) } }, "clear text" },
         // PAM's dialog: one question, for the password, and the last one.
         { "dialog",
-            QByteArray("\xfe"
-                       "dialog\0"
-                       "\x05Password: ",
-                19) },
+            { { QByteArray("\xfe"
+                           "dialog\0"
+                           "\x05Password: ",
+                19) } },
+            "clear text" },
+        // The scramble is answered; then the server says its cache lacks the account.
+        { "caching_sha2_password full authentication",
+            { { FakeMySqlServer::loginSwitch("caching_sha2_password", scramble) },
+                { QByteArray("\x01\x04") } },
+            "caching_sha2_password" },
+        // The library would ask for the server's key and encrypt the password with it.
+        { "sha256_password", { { FakeMySqlServer::loginSwitch("sha256_password", scramble) } },
+            "sha256_password" },
+        { "old scramble", { { FakeMySqlServer::loginSwitch("mysql_old_password", scramble.left(8)) } },
+            "mysql_old_password" },
+        // A server before 4.1 asks for the old scramble with a bare 0xfe.
+        { "old scramble, short request", { { QByteArray("\xfe") } }, "mysql_old_password" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login);
         FakeMySqlServer::Script script;
-        script.login = { { c.loginSwitch } };
+        script.login = c.requests;
         FakeMySqlServer server(script);
         ASSERT_NE(server.port(), 0);
         QString error;
@@ -87,11 +104,44 @@ TEST(DBBrowserConnection, SendsNoPasswordInClearTextOverAPlainLink)
             error = connection.open(settingsFor(server, password));
         }
         server.join();
-        EXPECT_NE(server.clientCapabilities(), 0u); // the client did answer the greeting
-        EXPECT_FALSE(server.afterLastRequest().contains(password.toUtf8()))
-            << server.afterLastRequest().toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("clear text"))) << error.toStdString();
+        std::cout << "[ fake server, " << c.login << " ]\n  "
+                  << server.log().join(QStringLiteral("\n  ")).toStdString() << std::endl;
+        EXPECT_EQ(
+            server.loginPackets().size(), c.requests.size()); // the client did answer up to the last request
+        EXPECT_TRUE(server.afterLastRequest().isEmpty())
+            << server.afterLastRequest().toHex(' ').toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.named))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String("not encrypted"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String("Enable TLS"))) << error.toStdString();
     }
+}
+
+TEST(DBBrowserConnection, LogsInWithCachingSha2sScrambleOverAPlainLink)
+{
+    // The server has the account in its cache: the scramble is all it needs.
+    const QByteArray challenge("0123456789ABCDEFGHIJ");
+    FakeMySqlServer::Script script;
+    script.login = { { FakeMySqlServer::loginSwitch("caching_sha2_password", challenge) },
+        { QByteArray("\x01\x03"), FakeMySqlServer::ok() } };
+    script.statements = FakeMySqlServer::Statements::Refuse;
+    FakeMySqlServer server(script);
+    const QString password = QStringLiteral("pw-Fast#9");
+    {
+        DBBrowserConnection connection;
+        EXPECT_EQ(connection.open(settingsFor(server, password)), QString());
+        EXPECT_FALSE(connection.isEncrypted());
+    }
+    server.join();
+    // SHA256(password) XOR SHA256(SHA256(SHA256(password)), challenge)
+    const auto sha256
+        = [](const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); };
+    const QByteArray hashed = sha256(password.toUtf8());
+    QByteArray expected = sha256(sha256(hashed) + challenge);
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] = char(expected[i] ^ hashed[i]);
+    const QByteArrayList packets = server.loginPackets();
+    ASSERT_EQ(packets.size(), 2);
+    EXPECT_EQ(packets.at(1).toHex(), expected.toHex());
 }
 
 TEST(DBBrowserConnection, ListsThatCannotBeReadGiveTheServersReason)

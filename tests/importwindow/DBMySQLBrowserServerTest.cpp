@@ -307,7 +307,7 @@ TEST(DBBrowserConnection, ALostServerIsAFailureNotAnEmptyTable)
     }
 }
 
-TEST(DBBrowserConnection, UsesTlsWhenTheServerOffersIt)
+TEST(DBBrowserConnection, UsesTlsWhenTheServerOffersItAndTheOldScrambleOnlyThen)
 {
     QTemporaryDir dir;
     const QString key = dir.filePath(QStringLiteral("key.pem"));
@@ -325,20 +325,41 @@ TEST(DBBrowserConnection, UsesTlsWhenTheServerOffersIt)
     {
         const char* what;
         QStringList options;
+        bool encrypted;
     } cases[] = {
-        { "offered", tls },
-        { "required", tls + QStringList { "--require-secure-transport=ON" } },
+        { "offered", tls, true },
+        { "required", tls + QStringList { "--require-secure-transport=ON" }, true },
+        { "not offered", {}, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto server = startDoomedServer(c.options);
+        // An account with a password of before MySQL 4.1, which the server still takes.
+        const auto server = startDoomedServer(c.options + QStringList { "--secure-auth=OFF" });
         ASSERT_TRUE(server);
+        const QByteArray oldHash = server->query("SELECT OLD_PASSWORD('pw-Old#4');").trimmed();
+        ASSERT_EQ(oldHash.size(), 16);
+        ASSERT_TRUE(server->run("CREATE USER 'oldie'@'%' IDENTIFIED VIA mysql_old_password USING '" + oldHash
+            + "'; GRANT SELECT ON contacts.* TO 'oldie'@'%';"));
+        {
+            DBBrowserConnection connection;
+            ASSERT_EQ(connection.open(serverSettings(server.get())), QString());
+            EXPECT_EQ(connection.isEncrypted(), c.encrypted);
+            const auto tables = connection.tableNames();
+            ASSERT_TRUE(tables.has_value());
+            EXPECT_TRUE(tables->contains(QStringLiteral("few")));
+        }
+        DBConnectionSettings old = serverSettings(server.get());
+        old.userName = QStringLiteral("oldie");
+        old.password = QStringLiteral("pw-Old#4");
         DBBrowserConnection connection;
-        ASSERT_EQ(connection.open(serverSettings(server.get())), QString());
-        EXPECT_TRUE(connection.isEncrypted());
-        const auto tables = connection.tableNames();
-        ASSERT_TRUE(tables.has_value());
-        EXPECT_TRUE(tables->contains(QStringLiteral("few")));
+        const QString error = connection.open(old);
+        if (c.encrypted) {
+            EXPECT_EQ(error, QString());
+            EXPECT_TRUE(connection.isEncrypted());
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("mysql_old_password"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("Enable TLS"))) << error.toStdString();
+        }
     }
 }
 
@@ -412,6 +433,15 @@ protected:
         ASSERT_TRUE(names.contains(name)) << name.toStdString();
         list->selectionModel()->setCurrentIndex(list->model()->index(int(names.indexOf(name)), 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    /// Connects to the server and starts reading its two million rows.
+    void startLargeRead(const PrivateMariaDb* server)
+    {
+        openBrowser();
+        connectBrowser(server);
+        chooseTable(QStringLiteral("big"));
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
     }
 
     /// Chooses the table and waits until its rows are listed.
@@ -516,6 +546,29 @@ TEST_F(DBMySQLBrowserTest, AFailedConnectionTellsWhereButNeverThePassword)
         EXPECT_FALSE(part<QWidget>("ChasingArrows1")->isVisible());
     }
     EXPECT_EQ(part<QLineEdit>("DBPasswordField")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DBMySQLBrowserTest, ALoginRefusedOverAPlainLinkSaysWhyAndWhatToDo)
+{
+    FakeMySqlServer::Script script;
+    script.login
+        = { { FakeMySqlServer::loginSwitch("mysql_old_password", FakeMySqlServer::scramble().left(8)) } };
+    FakeMySqlServer fake(script);
+    openBrowser();
+    enter(QString::number(fake.port()), kPassword);
+    part<QPushButton>("DBConnectButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connetion failed."); }));
+    fake.join();
+    EXPECT_TRUE(fake.afterLastRequest().isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QString text = ui.messages.first().text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Failed to connect to the DB server\n127.0.0.1; %1; browser; contacts\n\n")
+            .arg(fake.port())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(mysql_old_password) over a connection that is not encrypted")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Enable TLS"))) << text.toStdString();
 }
 
 TEST_F(DBMySQLBrowserTest, RefusesAPortOutsideTheRangeBeforeConnecting)
@@ -698,9 +751,9 @@ TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGive
     EXPECT_TRUE(part<QWidget>("DBConnectButton")->isEnabled());
     EXPECT_FALSE(part<QWidget>("DBDisconnectButton")->isEnabled());
 
-    // The abandoned attempt fails once the link closes; its answer no longer counts.
+    // The abandoned attempt ends without waiting for the server's greeting or the time-out.
+    EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }, 3000));
     client->abort();
-    EXPECT_TRUE(waitUntil([] { return DBBrowserSession::runningWorkers() == 0; }, 30000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(status(), QStringLiteral("Idle."));
@@ -764,11 +817,8 @@ TEST_F(DBMySQLBrowserTest, ARefusedReconnectSaysWhyTheFieldsAreMissing)
 {
     const auto server = startDoomedServer();
     ASSERT_TRUE(server);
-    openBrowser();
-    connectBrowser(server.get());
     // A read stopped half-way drops its link; the next statement makes it again.
-    chooseTable(QStringLiteral("big"));
-    ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
+    startLargeRead(server.get());
     part<QTreeView>("DBTablesListBox")->selectionModel()->clearSelection();
     ASSERT_TRUE(waitUntil([this] { return !part<QWidget>("ChasingArrows1")->isVisible(); }));
     QTest::qWait(300);
@@ -938,4 +988,61 @@ TEST_F(DBMySQLBrowserTest, ALongTableFillsTheValuesListAsItsRowsArrive)
     }));
     part<QPushButton>("DBDisconnectButton")->click();
     EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+TEST_F(DBMySQLBrowserTest, DisconnectOrCloseStopsMakingALinkToASilentServer)
+{
+    const auto workersEnded = [] { return DBBrowserSession::runningWorkers() == 0; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        { "Disconnect", [this] { part<QPushButton>("DBDisconnectButton")->click(); } },
+        { "close", [this] { closeBrowser(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const auto server = startDoomedServer();
+        ASSERT_TRUE(server);
+        startLargeRead(server.get());
+        QTest::qWait(200);
+        // The server goes silent; choosing another table stops the read, which drops the link,
+        // and the worker makes it again: the server's system still accepts, but no greeting comes.
+        ::kill(pid_t(server->pid()), SIGSTOP);
+        chooseTable(QStringLiteral("few"));
+        QTest::qWait(300);
+        ASSERT_FALSE(workersEnded());
+        c.act();
+        EXPECT_TRUE(waitUntil(workersEnded, 3000));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        closeBrowser();
+    }
+}
+
+TEST_F(DBMySQLBrowserTest, AStoppedReadEndsItsServerSessionAtOnce)
+{
+    const auto server = startDoomedServer();
+    ASSERT_TRUE(server);
+    // Sessions left behind would soon use up what the account may hold.
+    ASSERT_TRUE(server->run("ALTER USER 'browser'@'%' WITH MAX_USER_CONNECTIONS 4;"));
+    const auto sessions = [&] {
+        return server->query("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'browser';")
+            .trimmed();
+    };
+    openBrowser();
+    connectBrowser(server.get());
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        chooseTable(QStringLiteral("big"));
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Loading table data..."); }));
+        QTest::qWait(200);
+        chooseTable(QStringLiteral("few"));
+        ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("2 records in table."); }, 15000))
+            << status().toStdString();
+        ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.first().text.toStdString();
+    }
+    // The browser's own link is the only session left.
+    EXPECT_TRUE(waitUntil([&] { return sessions() == "1"; }, 3000)) << sessions().toStdString();
 }
