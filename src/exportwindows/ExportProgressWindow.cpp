@@ -34,7 +34,7 @@ const QList<Control>& controlTable()
 } // namespace
 
 ExportProgressWindow::ExportProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("ExportProgressWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -42,7 +42,7 @@ const QList<Control>& controlTable()
 } // namespace
 
 ImportProgressWindow::ImportProgressWindow(QWidget* parent, TickClock::Source ticks)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
 {
     myClock.setSource(std::move(ticks));
     setObjectName(QStringLiteral("ImportProgressWindow"));

@@ -35,7 +35,7 @@ const QList<Control>& controlTable()
 } // namespace
 
 TestFileProgressWindow::TestFileProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("TestFileProgressWindow"));
     setAttribute(Qt::WA_DeleteOnClose);

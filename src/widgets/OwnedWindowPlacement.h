@@ -8,7 +8,8 @@ namespace OwnedWindowPlacement {
 
 /// Makes `window` transient for `owner`'s window, so that the window system keeps it in front
 /// of it, and places it over the middle of the owner, inside the owner's screen. Call before
-/// showing `window`; nothing happens without an owner.
+/// showing `window`; nothing happens without an owner. Make `window` a Qt::Dialog: Qt tells
+/// the X11 window manager about the owner (WM_TRANSIENT_FOR) only for dialog-like windows.
 void inFrontOf(QWidget* window, const QWidget* owner);
 
 } // namespace OwnedWindowPlacement
