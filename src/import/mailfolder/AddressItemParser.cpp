@@ -92,6 +92,16 @@ bool enclosedIn(const QString& text, QChar open, QChar close)
     return text.size() >= 2 && text.front() == open && text.back() == close;
 }
 
+/// A display name without the single and then the double quotes that enclose it.
+QString withoutEnclosingQuotes(QString name)
+{
+    if (enclosedIn(name, u'\'', u'\''))
+        name = name.mid(1, name.size() - 2);
+    if (enclosedIn(name, u'"', u'"'))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
 } // namespace
 
 AddressItemParser::Parts AddressItemParser::parse(const QString& item)
@@ -125,17 +135,19 @@ AddressItemParser::Parts AddressItemParser::parse(const QString& item)
         }
     }
 
-    name = name.trimmed();
-    if (enclosedIn(name, u'\'', u'\''))
-        name = name.mid(1, name.size() - 2);
-    if (enclosedIn(name, u'"', u'"'))
-        name = name.mid(1, name.size() - 2);
+    name = withoutEnclosingQuotes(name.trimmed());
 
     const BareAddress bare = bareAddress(QStringView(address).trimmed());
     // "eve@example.org (Eve Lee)": an old form that puts the name in a comment.
     if (name.isEmpty())
         name = bare.comment;
-    name = EncodedWordDecoder::decode(name.left(kMaxPartLength)).trimmed().left(kMaxPartLength);
+    const QString encoded = name.left(kMaxPartLength);
+    const QString decoded = EncodedWordDecoder::decode(encoded);
+    name = decoded.trimmed();
+    // Quotes that came out of an encoded word enclose the name as much as written ones.
+    if (decoded != encoded)
+        name = withoutEnclosingQuotes(name);
+    name = name.left(kMaxPartLength);
 
     Parts parts;
     parts.fullName = name;

@@ -127,6 +127,16 @@ TEST(AddressItemParser, SplitsNameAndBareAddress)
             "jm@example.org" },
         { "\"=?ISO-8859-1?B?SvZyZw==?=\" <j@example.org>", "", "Jörg", "Jörg", "j@example.org" },
         { "j@example.org (=?UTF-8?Q?J=C3=B6rg?=)", "", "Jörg", "Jörg", "j@example.org" },
+        // Quotes inside an encoded word go as written ones do.
+        { "=?UTF-8?Q?=27Oliver_K=C3=B6hler=27?= <ok@example.org>", "Oliver", "Köhler", "Oliver Köhler",
+            "ok@example.org" },
+        { "=?UTF-8?Q?=22Oliver_K=C3=B6hler=22?= <ok@example.org>", "Oliver", "Köhler", "Oliver Köhler",
+            "ok@example.org" },
+        { "=?UTF-8?B?J09saXZlciBLw7ZobGVyJw==?= <ok@example.org>", "Oliver", "Köhler", "Oliver Köhler",
+            "ok@example.org" },
+        { "\"=?UTF-8?B?Ik9saXZlciBLw7ZobGVyIg==?=\" <ok@example.org>", "Oliver", "Köhler", "Oliver Köhler",
+            "ok@example.org" },
+        { "ok@example.org (=?UTF-8?Q?=27Ann_Lee=27?=)", "Ann", "Lee", "Ann Lee", "ok@example.org" },
     };
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.item);
