@@ -205,7 +205,9 @@ bool App::_AppleCheckVersion_Action()
 QWidget* App::showExportWindow(int target)
 {
     QPointer<QWidget>& window = myExportWindows[target];
-    if (!window)
+    // A closed window may live on, hidden, until its export has ended (or its deletion runs):
+    // it is going, and never the window to show.
+    if (!window || window->isHidden())
         window = new ExportWindow(ExportTarget::Id(target));
     window->show();
     window->raise();

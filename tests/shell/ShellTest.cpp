@@ -3,6 +3,8 @@
 #include "addressbook/AddressBook.h"
 #include "base/QuLogManager.h"
 #include "base/QuPreferences.h"
+#include "exportwindows/ExportProgressRelay.h"
+#include "exportwindows/ExportWindow.h"
 #include "import/ImportProgressWindow.h"
 #include "importwindow/ImportWindow.h"
 #include "shell/App.h"
@@ -23,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -40,6 +44,17 @@ QList<ImportWindow*> openImportWindows()
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<ImportWindow*>(widget); window && window->isVisible())
             windows.append(window);
+    }
+    return windows;
+}
+
+/// The visible top-level windows with that object name.
+QList<QWidget*> shownWindows(const char* name)
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            windows.append(widget);
     }
     return windows;
 }
@@ -193,14 +208,7 @@ TEST_F(Shell, EachExportCommandShowsItsWindowsSingleInstance)
         { "NewExportAsTSVforYahooMail", "YahooExportWindow" },
         { "NewExportAsExcelFile", "ExcelExportWindow" },
     };
-    auto shown = [](const char* name) {
-        QList<QWidget*> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
-                windows.append(widget);
-        }
-        return windows;
-    };
+    const auto shown = shownWindows;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         QAction* command = MenuBar1::instance().item(c.command);
@@ -370,6 +378,50 @@ TEST(ShellDeathTest, AnErrorEscapingAnEventHandlerEndsWithAMessageAndACleanExit)
             std::_Exit(code == 1 ? 42 : 43);
         },
         ::testing::ExitedWithCode(42), "unexpected error stopped Contaflux:\n\nboom");
+}
+
+// A window closed during its export stays alive, hidden, until the export has ended: the
+// command makes a new window rather than bring back the one that is going.
+TEST_F(Shell, AnExportCommandAfterAWindowClosedMidExportShowsANewWindowThatStays)
+{
+    for (int i = 0; i < 16000; ++i) {
+        Contact contact;
+        contact.firstName = QStringLiteral("First%1").arg(i);
+        book->addContact(contact);
+    }
+    QTemporaryDir files;
+    QAction* command = MenuBar1::instance().item("NewExportAsCSV");
+    command->trigger();
+    ASSERT_EQ(shownWindows("CSVExportWindow").size(), 1);
+    QPointer<ExportWindow> closing = qobject_cast<ExportWindow*>(shownWindows("CSVExportWindow").first());
+    ASSERT_TRUE(closing);
+    ui.setNextFileName(files.filePath("closed.csv"));
+    closing->findChild<QPushButton*>("PushButton1")->click();
+    ASSERT_TRUE(closing->isExporting());
+    WorkerHold hold(closing->progress(), &ExportProgressRelay::reported);
+    ASSERT_TRUE(hold.waitUntilHeld());
+
+    closing->close();
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(closing->isExporting());
+    command->trigger();
+    const QList<QWidget*> shown = shownWindows("CSVExportWindow");
+    ASSERT_EQ(shown.size(), 1);
+    QPointer<QWidget> fresh = shown.first();
+    EXPECT_NE(fresh.data(), closing.data());
+    EXPECT_TRUE(fresh->findChild<QPushButton*>("PushButton1")->isEnabled());
+
+    hold.letGo();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&closing] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return closing.isNull();
+        },
+        60000));
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(shownWindows("CSVExportWindow"), QList<QWidget*> { fresh.data() });
+    command->trigger();
+    EXPECT_EQ(shownWindows("CSVExportWindow"), QList<QWidget*> { fresh.data() });
 }
 
 TEST_F(Shell, FindUpdateShowsTheOneUpdateWindowAndAFreshOneAfterClosing)
