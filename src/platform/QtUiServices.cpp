@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QUrl>
 
@@ -29,13 +31,39 @@ QStyle::StandardPixmap boxIcon(QMessageBox::Icon icon)
     }
 }
 
+/// A box or dialog that shows centred on the screen when its parent window is hidden: a window
+/// closed while its job ended still owns the message about that end, but its place is gone from
+/// view, and may well be the screen's corner.
+template <class Box> class PlacedBox : public Box
+{
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Box::showEvent(event); // sizes the box and centres it over the parent
+        const QWidget* parent = this->parentWidget();
+        if (event->spontaneous() || !parent || parent->window()->isVisible())
+            return;
+        const QScreen* screen = parent->window()->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        QRect placed(QPoint(), this->frameGeometry().size());
+        placed.moveCenter(screen->availableGeometry().center());
+        this->move(placed.topLeft());
+    }
+};
+
 } // namespace
 
 QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::Icon icon,
     const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
+    PlacedBox<QMessageBox> box(icon, title, text, buttons, parent);
     // Texts may quote file contents or paths; never let them be read as markup.
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
@@ -46,7 +74,7 @@ QMessageBox::StandardButton QtUiServices::message(QWidget* parent, QMessageBox::
 void QtUiServices::messageWithCopyableText(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     const QString& text, const QString& copyable)
 {
-    QDialog box(parent);
+    PlacedBox<QDialog> box(parent);
     box.setWindowTitle(title);
     auto* layout = new QGridLayout(&box);
 

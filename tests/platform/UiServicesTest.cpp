@@ -1,7 +1,15 @@
 #include "platform/UiServices.h"
 #include "RecordingUiServices.h"
+#include "platform/QtUiServices.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(RecordingUiServices, AnswersAtOnceInOrderAndRecordsWhatWasAsked)
 {
@@ -35,4 +43,52 @@ TEST(RecordingUiServices, RestoresThePreviousServicesWhenDestroyed)
         EXPECT_EQ(&UiServices::instance(), &ui);
     }
     EXPECT_EQ(&UiServices::instance(), before);
+}
+
+// A window closed while its job ends still owns the message about that end. Its place is gone
+// from view and may be the screen's corner: the message shows centred on the screen, never at
+// an edge. A visible window's message stays centred over it.
+TEST(QtUiServices, AMessageOfAHiddenWindowShowsCentredOnTheScreen)
+{
+    QtUiServices qtServices;
+    UiServices& services = qtServices;
+    const struct
+    {
+        const char* name;
+        std::function<void(QWidget*)> show;
+    } messages[] = {
+        { "message",
+            [&services](QWidget* parent) {
+                services.message(parent, QMessageBox::Information, "Export", "The export was canceled.");
+            } },
+        { "message with a text to copy",
+            [&services](QWidget* parent) {
+                services.messageWithCopyableText(parent, QMessageBox::Warning, "Export", "Text", "to copy");
+            } },
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& m : messages) {
+        for (const bool parentShown : { false, true }) {
+            SCOPED_TRACE(std::string(m.name) + (parentShown ? ", window shown" : ", window closed"));
+            QWidget window;
+            window.setGeometry(parentShown ? QRect(150, 120, 441, 160) : QRect(0, 0, 441, 160));
+            window.show();
+            if (!parentShown)
+                window.hide();
+            QRect shownAt;
+            QTimer::singleShot(0, [&shownAt] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    shownAt = box->frameGeometry();
+                    box->close();
+                }
+            });
+            m.show(&window);
+            ASSERT_TRUE(shownAt.isValid());
+            const QPoint centre = parentShown ? window.frameGeometry().center() : screen.center();
+            EXPECT_LE((shownAt.center() - centre).manhattanLength(), 4)
+                << shownAt.x() << "," << shownAt.y() << " " << shownAt.width() << "x" << shownAt.height();
+            EXPECT_GT(shownAt.left(), screen.left());
+            EXPECT_GT(shownAt.top(), screen.top());
+        }
+    }
 }
