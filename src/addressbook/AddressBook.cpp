@@ -698,6 +698,12 @@ QList<Contact> AddressBook::contacts() const
     return d->contacts.cards();
 }
 
+std::optional<QList<Contact>> AddressBook::contacts(const StopCheck& stop, qsizetype limit) const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->contacts.cards(stop, limit);
+}
+
 std::optional<Contact> AddressBook::contact(const QString& uid) const
 {
     QMutexLocker locker(&d->mutex);
@@ -728,13 +734,25 @@ std::optional<ContactGroup> AddressBook::group(const QString& uid) const
 
 QList<Contact> AddressBook::members(const QString& groupUid) const
 {
+    return members(groupUid, {}).value_or(QList<Contact>());
+}
+
+std::optional<QList<Contact>> AddressBook::members(
+    const QString& groupUid, const StopCheck& stop, qsizetype limit) const
+{
     QMutexLocker locker(&d->mutex);
     QList<Contact> result;
-    if (const auto* entry = d->groups.find(groupUid)) {
-        for (const QString& uid : entry->card.memberUids) {
-            if (const auto* member = d->contacts.find(uid))
-                result.append(member->card);
-        }
+    const auto* entry = d->groups.find(groupUid);
+    if (!entry)
+        return result;
+    qsizetype looked = 0;
+    for (const QString& uid : entry->card.memberUids) {
+        if (result.size() == limit)
+            break;
+        if (looked++ % CardTable<Contact>::StopCheckInterval == 0 && stop && stop())
+            return std::nullopt;
+        if (const auto* member = d->contacts.find(uid))
+            result.append(member->card);
     }
     return result;
 }

@@ -71,6 +71,12 @@ public:
     QList<LoadProblem> loadProblems() const;
 
     QList<Contact> contacts() const;
+    /// Asked now and then during a long copy, on the copying thread: true ends the copy.
+    using StopCheck = std::function<bool()>;
+    /// As contacts(), for a job that may be stopped: the copy asks \a stop before its first
+    /// card and again every few hundred cards, and gives nothing once it says true. At most
+    /// \a limit contacts; -1: all.
+    std::optional<QList<Contact>> contacts(const StopCheck& stop, qsizetype limit = -1) const;
     std::optional<Contact> contact(const QString& uid) const;
     int contactCount() const;
 
@@ -79,6 +85,9 @@ public:
     /// The contacts a group lists, in its order; members that are not contacts of the book
     /// (other groups, or cards missing from the folder) are left out.
     QList<Contact> members(const QString& groupUid) const;
+    /// As members(), asking \a stop as contacts(stop, limit) does.
+    std::optional<QList<Contact>> members(
+        const QString& groupUid, const StopCheck& stop, qsizetype limit = -1) const;
 
     /// Adds the contact; gives it a new UID when it has none. Returns the UID.
     QString addContact(const Contact& contact);

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 /// The cards of one kind (contacts or groups) that the store holds, in the order they arrived,
 /// found by UID. Each card remembers its file and whether it differs from that file.
@@ -57,6 +59,28 @@ public:
         result.reserve(qsizetype(m_byArrival.size()));
         for (const auto& [arrival, entry] : m_byArrival)
             result.append(entry.card);
+        return result;
+    }
+
+    /// How many cards a stoppable copy takes between two looks at its stop check: a look costs
+    /// next to nothing, and a copy of a few hundred thousand cards takes seconds.
+    static constexpr qsizetype StopCheckInterval = 256;
+
+    /// As cards(), at most \a limit of them (-1: all), asking \a stop (if any) before the first
+    /// and after every StopCheckInterval cards: nothing once it says true.
+    template <typename Stop> std::optional<QList<Card>> cards(const Stop& stop, qsizetype limit) const
+    {
+        const qsizetype all = qsizetype(m_byArrival.size());
+        const qsizetype count = limit < 0 ? all : std::min(limit, all);
+        QList<Card> result;
+        result.reserve(count);
+        for (const auto& [arrival, entry] : m_byArrival) {
+            if (result.size() == count)
+                break;
+            if (result.size() % StopCheckInterval == 0 && stop && stop())
+                return std::nullopt;
+            result.append(entry.card);
+        }
         return result;
     }
 

@@ -75,14 +75,8 @@ void ExportProgressRelay::apply()
     }
     if (m_closed)
         return;
-    // One window per export: once the user has closed it (which cancels), none comes back.
-    if (state.show && !m_windowMade && !state.close) {
-        m_windowMade = true;
-        m_window = new ExportProgressWindow(m_windowParent);
-        connect(m_window, &ExportProgressWindow::canceled, this, &ExportProgressRelay::cancel);
-        OwnedWindowPlacement::inFrontOf(m_window, m_windowParent);
-        m_window->show();
-    }
+    if (state.show && !state.close)
+        makeWindow();
     if (m_window) {
         if (state.maximum)
             m_window->SetMaximum(*state.maximum);
@@ -98,4 +92,22 @@ void ExportProgressRelay::apply()
         if (m_window)
             m_window->closeAtEnd();
     }
+}
+
+void ExportProgressRelay::showNow()
+{
+    if (!m_closed)
+        makeWindow();
+}
+
+void ExportProgressRelay::makeWindow()
+{
+    // One window per export: once the user has closed it (which cancels), none comes back.
+    if (m_windowMade)
+        return;
+    m_windowMade = true;
+    m_window = new ExportProgressWindow(m_windowParent);
+    connect(m_window, &ExportProgressWindow::canceled, this, &ExportProgressRelay::cancel);
+    OwnedWindowPlacement::inFrontOf(m_window, m_windowParent);
+    m_window->show();
 }

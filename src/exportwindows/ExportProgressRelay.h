@@ -41,6 +41,10 @@ public:
     /// Stops the export at its next check. GUI thread or any other.
     void cancel() { m_canceled.store(true, std::memory_order_relaxed); }
 
+    /// Shows the window now, as the export starts, before its exporter reports anything
+    /// (gathering the contacts comes first, and takes seconds in a large book). GUI thread.
+    void showNow();
+
     /// The progress window while it is on screen; nullptr before Show and after Close.
     ExportProgressWindow* window() const;
 
@@ -64,6 +68,7 @@ private:
     /// Records a change and makes sure one update is on its way.
     template <class Change> void post(Change change);
     void apply();
+    void makeWindow();
 
     QMutex m_mutex;
     State m_pending; // guarded by m_mutex

@@ -36,6 +36,7 @@ struct ExportRequest
     qsizetype limit = -1; // the most contacts to export; -1: no limit
 
     std::optional<ExportResult> result;
+    bool fileWritten = false; // false: stopped before the file was opened
     QString firstReplacedName;
     QString firstCutName;
 };
@@ -57,15 +58,15 @@ QString contactName(const Contact& contact)
     return QStringLiteral("a contact without a name");
 }
 
-/// The contacts of the group with that unique ID, compared without regard to case; none for an
+/// The UID of the group with that unique ID, compared without regard to case; empty for an
 /// unknown ID. Any thread.
-QList<Contact> membersOfGroup(const AddressBook& book, const QString& groupId)
+QString groupUid(const AddressBook& book, const QString& groupId)
 {
     if (groupId.isEmpty())
         return {};
     for (const ContactGroup& group : book.groups()) {
         if (group.uid.compare(groupId, Qt::CaseInsensitive) == 0)
-            return book.members(group.uid);
+            return group.uid;
     }
     return {};
 }
@@ -166,6 +167,15 @@ void ExportWindow::PushButton1_Action()
         waitForAddressBook();
         return;
     }
+    if (const AddressBook& book = AddressBook::shared(); !book.isAvailable()) {
+        // Nothing to export from: no file is asked for, and none is written.
+        QString text
+            = QStringLiteral("Sorry, but we failed to connect to your address book. Nothing was exported.");
+        if (!book.errorString().isEmpty())
+            text += QStringLiteral("\n\n") + book.errorString();
+        message(QMessageBox::Warning, text);
+        return;
+    }
     if (myTarget.exporterPerExport)
         myExporter = myTarget.makeExporter(
             myUi.LocaleSettings ? myUi.LocaleSettings->currentData().toString() : QString());
@@ -235,7 +245,8 @@ void ExportWindow::waitForAddressBook()
 
 QList<Contact> ExportWindow::FindContactsForUniqueGroupID(const QString& groupId) const
 {
-    return membersOfGroup(AddressBook::shared(), groupId);
+    const AddressBook& book = AddressBook::shared();
+    return book.members(groupUid(book, groupId));
 }
 
 void ExportWindow::UpdateCountField()
@@ -292,10 +303,19 @@ void ExportWindow::startExport(const QString& fileName)
     // may stand still. What is chosen is read here, from the window.
     AddressBook* book = &AddressBook::shared();
     auto work = [=](ExportRequest& job, const std::atomic<bool>&) {
-        QList<Contact> contacts = job.groupId ? membersOfGroup(*book, *job.groupId) : book->contacts();
-        // The user agreed to export what fits into a worksheet.
-        if (job.limit >= 0 && contacts.size() > job.limit)
-            contacts.resize(job.limit);
+        // The copy is part of the export: it takes seconds in a large book, and Cancel and a
+        // close stop it as they stop the writing. The user agreed to export what fits into a
+        // worksheet (the limit).
+        const AddressBook::StopCheck stop = [progress] { return progress->IsCanceled(); };
+        const std::optional<QList<Contact>> chosen = job.groupId
+            ? book->members(groupUid(*book, *job.groupId), stop, job.limit)
+            : book->contacts(stop, job.limit);
+        if (!chosen) {
+            job.result = ExportResult::canceled();
+            return;
+        }
+        const QList<Contact>& contacts = *chosen;
+        job.fileWritten = true;
         job.result = excelExporter ? excelExporter->DoExport(contacts, job.fileName, *progress)
                                    : textExporter->DoExport(contacts, job.fileName, *encoding, *progress);
         const int first = job.result->firstReplacedIndex();
@@ -310,11 +330,13 @@ void ExportWindow::startExport(const QString& fileName)
             const ExportResult result = outcome.isFailure()
                 ? ExportResult::failed(QStringLiteral("The export stopped: %1").arg(outcome.reason()))
                 : job.result.value_or(ExportResult::failed(QStringLiteral("The export stopped.")));
-            finishExport(result, job.fileName, job.firstReplacedName, job.firstCutName);
+            finishExport(result, job.fileName, job.fileWritten, job.firstReplacedName, job.firstCutName);
         });
+    // The window shows as the export starts, before the job has gathered the contacts.
+    myProgress->showNow();
 }
 
-void ExportWindow::finishExport(const ExportResult& result, const QString& fileName,
+void ExportWindow::finishExport(const ExportResult& result, const QString& fileName, bool fileWritten,
     const QString& firstReplacedName, const QString& firstCutName)
 {
     delete myProgress;
@@ -328,7 +350,10 @@ void ExportWindow::finishExport(const ExportResult& result, const QString& fileN
         return;
     }
     QStringList texts;
-    if (result.status() == ExportResult::Status::Canceled) {
+    if (result.status() == ExportResult::Status::Canceled && !fileWritten) {
+        texts << QStringLiteral("The export was canceled. Nothing was written to \"%1\".")
+                     .arg(QDir::toNativeSeparators(fileName));
+    } else if (result.status() == ExportResult::Status::Canceled) {
         texts << QStringLiteral("The export was canceled. %1 written to \"%2\".")
                      .arg(result.writtenCount() == 1
                              ? QStringLiteral("1 contact was")

@@ -87,8 +87,9 @@ private:
     /// export those that do.
     bool askToFitWorksheet();
     void startExport(const QString& fileName);
-    void finishExport(const ExportResult& result, const QString& fileName, const QString& firstReplacedName,
-        const QString& firstCutName);
+    /// \a fileWritten: false when the export stopped before it opened the file.
+    void finishExport(const ExportResult& result, const QString& fileName, bool fileWritten,
+        const QString& firstReplacedName, const QString& firstCutName);
     void setControlsEnabled(bool enabled);
     void message(QMessageBox::Icon icon, const QString& text);
     /// How many contacts the chosen range holds.

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -128,6 +129,54 @@ TEST_F(AddressBookTest, GroupsKeepNameMembersInOrderAndCounts)
     EXPECT_FALSE(book.group(group).has_value());
     EXPECT_FALSE(book.removeGroup(group));
     EXPECT_EQ(book.contactCount(), 3) << "removing a group keeps its members";
+}
+
+// An export copies every contact or a group's members as its job starts; in a large book that
+// takes seconds, and a cancel must end the copy within a moment.
+TEST_F(AddressBookTest, AStoppableCopyAsksThroughoutEndsAtTheFirstYesAndKeepsToItsLimit)
+{
+    AddressBook book(folder());
+    const int count = 3000;
+    QStringList uids;
+    for (int i = 0; i < count; ++i)
+        uids.append(book.addContact(contactNamed(QStringLiteral("First%1").arg(i), QStringLiteral("Last"))));
+    const QString group = book.addGroup(QStringLiteral("All"));
+    for (const QString& uid : uids)
+        book.addMember(group, uid);
+    using Copy = std::function<std::optional<QList<Contact>>(const AddressBook::StopCheck&, qsizetype)>;
+    const struct
+    {
+        const char* name;
+        Copy copy;
+    } copies[] = {
+        { "contacts",
+            [&book](
+                const AddressBook::StopCheck& stop, qsizetype limit) { return book.contacts(stop, limit); } },
+        { "members",
+            [&book, &group](const AddressBook::StopCheck& stop, qsizetype limit) {
+                return book.members(group, stop, limit);
+            } },
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const std::optional<QList<Contact>> whole = c.copy([&asked] { return ++asked < 0; }, -1);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->size(), count);
+        EXPECT_EQ(whole->value(count - 1).uid, uids.last());
+        EXPECT_GE(asked, count / 300) << "asked only now and then";
+
+        for (const int yesAt : { 1, 3 }) {
+            asked = 0;
+            EXPECT_FALSE(c.copy([&asked, yesAt] { return ++asked == yesAt; }, -1));
+            EXPECT_EQ(asked, yesAt) << "went on after the stop";
+        }
+
+        const std::optional<QList<Contact>> limited = c.copy({}, 10);
+        ASSERT_TRUE(limited);
+        ASSERT_EQ(limited->size(), 10);
+        EXPECT_EQ(limited->value(9).uid, uids[9]);
+    }
 }
 
 TEST_F(AddressBookTest, ARemovedContactLeavesItsGroups)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -192,7 +193,11 @@ TEST_F(ExportWindowExport, CancelStopsTheExportKeepsAReadableFileAndSaysHowManyW
         startExport(window, file);
         ExportProgressWindow* progress = progressWindow(window);
         ASSERT_NE(progress, nullptr);
+        // Once the exporter works on the file (a cancel before leaves none, as another test shows).
+        WorkerHold hold(window->progress(), &ExportProgressRelay::reported);
+        ASSERT_TRUE(hold.waitUntilHeld());
         progress->findChild<QPushButton*>("PushButton1")->click();
+        hold.letGo();
         ASSERT_TRUE(waitForResult());
         ASSERT_EQ(result->status(), ExportResult::Status::Canceled);
         const int written = result->writtenCount();
@@ -266,6 +271,105 @@ TEST_F(ExportWindowExport, ClosingTheWindowOrQuittingDuringAnExportIsCancelWitho
         EXPECT_TRUE(ui.messages[0].text.startsWith("The export was canceled."))
             << ui.messages[0].text.toStdString();
         EXPECT_EQ(book->contactCount(), 16000);
+    }
+}
+
+// Gathering the contacts from a large book takes seconds and is part of the export: the
+// progress window shows as the export starts, and Cancel or a close stops the gathering as
+// well, before the file is touched.
+TEST_F(ExportWindowExport, TheProgressWindowShowsAtTheStartAndCancelStopsTheGatheringOfTheContacts)
+{
+    addNumberedContacts(50000);
+    const QString ada = addContact("Ada", "Lovelace");
+    QStringList everyone;
+    for (const Contact& contact : book->contacts())
+        everyone.append(contact.uid);
+    const QString all = addGroup("All", everyone);
+    const struct
+    {
+        const char* name;
+        bool group;
+        std::function<void(ExportWindow*, ExportProgressWindow*)> stop;
+    } cases[] = {
+        { "Cancel", false,
+            [](ExportWindow*, ExportProgressWindow* progress) {
+                progress->findChild<QPushButton*>("PushButton1")->click();
+            } },
+        { "Cancel in a group", true,
+            [](ExportWindow*, ExportProgressWindow* progress) {
+                progress->findChild<QPushButton*>("PushButton1")->click();
+            } },
+        { "close the window", false, [](ExportWindow* window, ExportProgressWindow*) { window->close(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        QPointer<ExportWindow> window = open(Id::Csv);
+        if (c.group) {
+            window->findChild<QRadioButton*>("ExportGroup")->click();
+            auto* popup = window->findChild<QComboBox*>("GroupPopUp");
+            popup->setCurrentIndex(popup->findData(all));
+        }
+        const QString file = path(QString::fromLatin1(c.name).replace(' ', '-') + ".csv");
+        startExport(window, file);
+        ASSERT_TRUE(window->isExporting());
+        ExportProgressWindow* progress = window->progress()->window();
+        ASSERT_NE(progress, nullptr) << "no progress window as the export starts";
+        EXPECT_TRUE(progress->isVisible());
+
+        c.stop(window, progress);
+        ASSERT_TRUE(waitForResult());
+        EXPECT_EQ(result->status(), ExportResult::Status::Canceled);
+        EXPECT_EQ(result->writtenCount(), 0);
+        EXPECT_FALSE(QFile::exists(file)) << "the export went on past the gathering";
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].text.toStdString(),
+            QStringLiteral("The export was canceled. Nothing was written to \"%1\".")
+                .arg(QDir::toNativeSeparators(file))
+                .toStdString());
+        delete window.data();
+    }
+    EXPECT_EQ(book->contactCount(), 50001);
+}
+
+// A book that cannot be read has nothing to export: no file is asked for or written, whether
+// the export was asked for while the book opened or after.
+TEST_F(ExportWindowExport, AnUnreadableBookAsksForNoFileAndWritesNone)
+{
+    const QString notAFolder = path("not-a-folder");
+    QFile plain(notAFolder);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    AddressBook unreadable(notAFolder);
+    ASSERT_FALSE(unreadable.isAvailable());
+    AddressBook::setShared(&unreadable);
+    const auto restore = qScopeGuard([this] {
+        AddressBook::holdSharedForTests(false);
+        AddressBook::setShared(book.get());
+    });
+    for (const bool whileOpening : { true, false }) {
+        SCOPED_TRACE(whileOpening ? "asked for while the book opens" : "asked for once it is open");
+        ui.messages.clear();
+        AddressBook::holdSharedForTests(whileOpening);
+        QPointer<ExportWindow> window = open(Id::WebDe);
+        const QString file = path("unreadable.csv");
+        startExport(window, file);
+        QCoreApplication::processEvents();
+        AddressBook::holdSharedForTests(false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !ui.messages.isEmpty() || !ui.dialogs.isEmpty() || result.has_value(); }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ui.dialogs.isEmpty());
+        EXPECT_FALSE(window->isExporting());
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(ui.messages[0].text.contains("failed to connect to your address book"))
+            << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.contains(unreadable.errorString()))
+            << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(window->findChild<QPushButton*>("PushButton1")->isEnabled());
+        delete window.data();
     }
 }
 
