@@ -1,6 +1,7 @@
 // From the Export press to the export window's close, for the generic CSV and the Excel
 // window, with the export progress window up; a 1 ms timer on the GUI thread records the
-// longest gap between its ticks meanwhile.
+// longest gap between its ticks meanwhile, and the time from the press to the progress
+// window's show is noted.
 //
 // Before the exports it times the count field of the largest group, as the window fills it
 // when that group is chosen.
@@ -55,6 +56,28 @@ public:
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     bool openUrl(const QUrl&) override { return false; }
     void beep() override { }
+};
+
+/// Notes when a progress window of an export is first shown.
+class ProgressShown : public QObject
+{
+public:
+    explicit ProgressShown(const QElapsedTimer& clock)
+        : m_clock(clock)
+    { }
+
+    qint64 shownNs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (shownNs < 0 && event->type() == QEvent::Show && qobject_cast<ExportProgressWindow*>(watched))
+            shownNs = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
 };
 
 } // namespace
@@ -116,8 +139,8 @@ int main(int argc, char** argv)
             counting.nsecsElapsed() / 1e9);
     }
 
-    std::printf("%-6s %9s %9s %12s %9s %14s %6s %9s\n", "window", "in book", "written", "bytes", "seconds",
-        "longest gap ms", "ticks", "messages");
+    std::printf("%-6s %9s %9s %12s %9s %14s %6s %9s %18s\n", "window", "in book", "written", "bytes",
+        "seconds", "longest gap ms", "ticks", "messages", "progress shown ms");
     for (ExportTarget::Id target : { ExportTarget::Id::Csv, ExportTarget::Id::Excel }) {
         auto* window = new ExportWindow(target);
         QCoreApplication::processEvents();
@@ -145,6 +168,8 @@ int main(int argc, char** argv)
         QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
 
         QElapsedTimer total;
+        ProgressShown progressShown(total);
+        app.installEventFilter(&progressShown);
         timer.start();
         sinceTick.start();
         total.start();
@@ -154,10 +179,11 @@ int main(int argc, char** argv)
         const double seconds = total.nsecsElapsed() / 1e9;
         timer.stop();
         longestGapNs = qMax(longestGapNs, sinceTick.nsecsElapsed());
+        app.removeEventFilter(&progressShown);
 
-        std::printf("%-6s %9d %9d %12lld %9.3f %14.1f %6lld %9d\n", excel ? "Excel" : "CSV",
+        std::printf("%-6s %9d %9d %12lld %9.3f %14.1f %6lld %9d %18.1f\n", excel ? "Excel" : "CSV",
             book->contactCount(), written, qlonglong(QFileInfo(ui.fileName).size()), seconds,
-            longestGapNs / 1e6, qlonglong(ticks), ui.messages);
+            longestGapNs / 1e6, qlonglong(ticks), ui.messages, progressShown.shownNs / 1e6);
     }
     UiServices::setInstance(nullptr);
     AddressBook::setShared(nullptr);

@@ -325,6 +325,9 @@ void ExportWindow::startExport(const QString& fileName)
         if (firstCut >= 0 && firstCut < contacts.size())
             job.firstCutName = contactName(contacts[firstCut]);
     };
+    // The window shows as the export starts, before the job gathers the contacts (which takes
+    // seconds in a large book) and before the job's thread takes the processor from this one.
+    myProgress->showNow();
     myRunner.start(
         std::move(request), std::move(work), [this](const JobOutcome& outcome, const ExportRequest& job) {
             const ExportResult result = outcome.isFailure()
@@ -332,8 +335,6 @@ void ExportWindow::startExport(const QString& fileName)
                 : job.result.value_or(ExportResult::failed(QStringLiteral("The export stopped.")));
             finishExport(result, job.fileName, job.fileWritten, job.firstReplacedName, job.firstCutName);
         });
-    // The window shows as the export starts, before the job has gathered the contacts.
-    myProgress->showNow();
 }
 
 void ExportWindow::finishExport(const ExportResult& result, const QString& fileName, bool fileWritten,
