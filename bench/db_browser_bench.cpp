@@ -158,16 +158,25 @@ int main(int argc, char** argv)
     qint64 stepGapNs = 0; // the longest gap of the step that runs
     QTimer ticker;
     ticker.setInterval(1);
+    // Each gap over 50 ms, with the rows the values list then showed: which step it fell in.
+    QStringList longGaps;
+    const QAbstractItemModel* values = qobject_cast<QAbstractItemView*>(part("DBValuesListBox"))->model();
+    QElapsedTimer total;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGapNs = qMax(longestGapNs, sinceTick.nsecsElapsed());
-        stepGapNs = qMax(stepGapNs, sinceTick.nsecsElapsed());
+        const qint64 gap = sinceTick.nsecsElapsed();
+        longestGapNs = qMax(longestGapNs, gap);
+        stepGapNs = qMax(stepGapNs, gap);
+        if (gap > 50'000'000)
+            longGaps << QStringLiteral("%1 ms at %2 s (%3 rows shown)")
+                            .arg(gap / 1e6, 0, 'f', 1)
+                            .arg(total.nsecsElapsed() / 1e9, 0, 'f', 2)
+                            .arg(browser ? values->rowCount() : -1);
         sinceTick.restart();
     });
     // Ends a step: its longest gap, and the next step starts afresh.
     const auto stepGapMs = [&] { return std::exchange(stepGapNs, 0) / 1e6; };
 
     resetPeakMemory();
-    QElapsedTimer total;
     total.start();
     sinceTick.start();
     ticker.start();
@@ -181,7 +190,6 @@ int main(int argc, char** argv)
     const double connectGapMs = stepGapMs();
 
     auto* tables = qobject_cast<QTreeView*>(part("DBTablesListBox"));
-    const QAbstractItemModel* values = qobject_cast<QAbstractItemView*>(part("DBValuesListBox"))->model();
     tables->selectionModel()->setCurrentIndex(
         tables->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const QString listed = DBBrowserText::recordCountText(rows);
@@ -232,6 +240,8 @@ int main(int argc, char** argv)
     std::printf("preview opened and drawn 5 times: %.3f s (with 0.25 s of waiting); longest gap %.1f ms\n",
         previewS - handedS, previewGapMs);
     std::printf("total %.3f s; longest GUI-thread gap %.1f ms\n", previewS, longestGapNs / 1e6);
+    std::printf("gaps over 50 ms: %s\n",
+        longGaps.isEmpty() ? "none" : qPrintable(longGaps.join(QStringLiteral("; "))));
     std::printf("peak memory: %.0f MB once listed, %.0f MB at the end\n", listedPeakMb, peakMemoryMb());
 
     delete window.data();
