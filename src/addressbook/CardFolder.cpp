@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -332,93 +331,6 @@ std::pair<QString, int> flushAll(int dirFd, const QStringList& fileNames)
 
 } // namespace
 
-// Starts the disk writing each temporary file soon after it is written, on a thread of its
-// own, so that the flushes at the end mostly wait for what is already on its way. It only
-// speeds the save up: whatever it skips or fails at, the flush of the file does.
-class CardFolder::Save::WriteBack
-{
-public:
-    explicit WriteBack(int dirFd)
-        : m_dirFd(dirFd)
-    { }
-
-    ~WriteBack()
-    {
-        endThread();
-        m_helper.stop();
-    }
-
-    /// Ends the thread; throws what escaped it, as a failed helper fails the save.
-    void finish()
-    {
-        endThread();
-        m_helper.finish();
-    }
-
-    void add(const QByteArray& tmpName)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            // A save of one card needs no thread.
-            if (!m_started && m_seen++ > 0) {
-                m_started = true;
-                m_running = m_helper.start(1, [this] { run(); }) == 1;
-            }
-            // Past so many, the thread has fallen behind for good: the flush starts the rest.
-            if (!m_running || m_helper.failed() || m_waiting.size() >= MaxWaiting)
-                return;
-            m_waiting.push_back(tmpName);
-        }
-        m_changed.notify_one();
-    }
-
-private:
-    static constexpr size_t MaxWaiting = 65536;
-
-    void endThread()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-    }
-
-    void run()
-    {
-        std::vector<QByteArray> taken;
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_stop; });
-            if (m_stop)
-                return;
-            taken.swap(m_waiting);
-            lock.unlock();
-            for (const QByteArray& tmpName : taken) {
-                if (m_stop.load(std::memory_order_relaxed))
-                    break;
-                const int fd = ::openat(m_dirFd, tmpName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-                if (fd >= 0) {
-                    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-                    ::close(fd);
-                }
-            }
-            taken.clear();
-            lock.lock();
-        }
-    }
-
-    const int m_dirFd;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<QByteArray> m_waiting; // written, not yet taken by the thread
-    qsizetype m_seen = 0;
-    bool m_started = false;
-    bool m_running = false;
-    std::atomic<bool> m_stop { false };
-    HelperThreads m_helper; // last: its thread ends before the rest goes
-};
-
 bool CardFolder::isCardFileName(QStringView fileName)
 {
     if (fileName.isEmpty() || fileName.startsWith(u'.'))
@@ -528,7 +440,6 @@ CardFolder::Save::Save(const QString& folderPath)
 
 CardFolder::Save::~Save()
 {
-    m_writeBack.reset();
     if (m_dirFd >= 0) {
         removeTemporaries();
         ::close(m_dirFd);
@@ -550,7 +461,6 @@ bool CardFolder::Save::openFolder()
         m_error = QStringLiteral("The folder %1 cannot be opened: %2").arg(m_folderPath, systemError(errno));
         return false;
     }
-    m_writeBack = std::make_unique<WriteBack>(m_dirFd);
     return true;
 }
 
@@ -579,7 +489,6 @@ bool CardFolder::Save::write(
             return false;
         }
         m_written.append(fileName);
-        m_writeBack->add(tmpName);
         if (written)
             written(i + 1);
         return true;
@@ -608,8 +517,6 @@ CardFolder::SaveResult CardFolder::Save::finish(const QStringList& deletions)
         return fail(m_error);
 
     // Every temporary file is on disk before the first rename.
-    if (const std::unique_ptr<WriteBack> writeBack = std::move(m_writeBack))
-        writeBack->finish();
     if (const auto [fileName, error] = flushAll(m_dirFd, m_written); error != 0)
         return fail(
             QStringLiteral("The card %1 cannot be flushed to disk: %2").arg(fileName, systemError(error)));

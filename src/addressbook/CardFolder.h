@@ -78,8 +78,6 @@ public:
         SaveResult finish(const QStringList& deletions);
 
     private:
-        class WriteBack;
-
         bool openFolder();
         void removeTemporaries();
 
@@ -87,7 +85,6 @@ public:
         int m_dirFd = -1;
         QStringList m_written; // card files whose temporary file is written
         QString m_error;
-        std::unique_ptr<WriteBack> m_writeBack;
     };
 
     /// Whether a directory entry of that name can be a card: not hidden, with an extension,
