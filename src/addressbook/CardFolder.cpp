@@ -100,7 +100,7 @@ FileOutcome readCardFile(int dirFd, const QString& fileName)
         outcome.problem = QStringLiteral("it cannot be read: %1").arg(systemError(errno));
     } else if (!S_ISREG(info.st_mode)) {
         outcome.isFile = false;
-    } else if (info.st_size > CardFolder::kMaxCardBytes) {
+    } else if (info.st_size > CardFolder::MaxCardBytes) {
         outcome.problem
             = QStringLiteral("it is too large to be a card (%1 MB)").arg(info.st_size / (1024 * 1024));
     } else if (!readWhole(fd, info.st_size, &bytes, &error)) {

@@ -48,7 +48,7 @@ public:
     };
 
     /// The largest card file that is read; larger ones are reported, not read.
-    static constexpr qint64 kMaxCardBytes = 32 * 1024 * 1024;
+    static constexpr qint64 MaxCardBytes = 32 * 1024 * 1024;
 
     /// Reads the folder; the temporary files of saves that never finished are passed over and
     /// listed. A missing folder is an empty, available one as long as it can be created; a path

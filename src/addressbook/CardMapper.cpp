@@ -86,12 +86,12 @@ const QList<SingleValueKind>& singleValueKinds()
     return kinds;
 }
 
-const QString kAddress = QStringLiteral("ADR");
-const QString kLabel = QStringLiteral("X-ABLABEL");
-const QString kCountryCode = QStringLiteral("X-ABADR");
-const QString kGroupKind = QStringLiteral("X-ADDRESSBOOKSERVER-KIND");
-const QString kGroupMember = QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER");
-const QString kUuidUrn = QStringLiteral("urn:uuid:");
+const QString Address = QStringLiteral("ADR");
+const QString Label = QStringLiteral("X-ABLABEL");
+const QString CountryCode = QStringLiteral("X-ABADR");
+const QString GroupKind = QStringLiteral("X-ADDRESSBOOKSERVER-KIND");
+const QString GroupMember = QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER");
+const QString UuidUrn = QStringLiteral("urn:uuid:");
 
 // Type words that say nothing about which label a value has.
 bool isNoiseType(const QString& type)
@@ -260,7 +260,7 @@ struct GroupHelpers
 
 bool isModelledMultiValue(const QString& name)
 {
-    if (name == kAddress)
+    if (name == Address)
         return true;
     for (const MultiValueKind& kind : multiValueKinds()) {
         if (kind.propertyName == name)
@@ -291,9 +291,9 @@ struct CardGroups
             if (property.group.isEmpty())
                 continue;
             const QString group = property.group.toLower();
-            if (property.name == kLabel)
+            if (property.name == Label)
                 helpers[group].label = VCardEscaping::unescape(property.value);
-            else if (property.name == kCountryCode)
+            else if (property.name == CountryCode)
                 helpers[group].countryCode = VCardEscaping::unescape(property.value);
             else if (isModelledMultiValue(property.name))
                 valueGroups.insert(group);
@@ -370,11 +370,11 @@ private:
             return takeName(property);
         if (name == u"ORG")
             return takeOrganisation(property);
-        if (name == kAddress) {
+        if (name == Address) {
             m_contact.addresses.append(addressFrom(property, m_groups.of(group)));
             return true;
         }
-        if (name == kLabel || name == kCountryCode)
+        if (name == Label || name == CountryCode)
             return m_groups.valueGroups.contains(group);
         for (const MultiValueKind& kind : multiValueKinds()) {
             if (kind.propertyName != name)
@@ -490,12 +490,12 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
             nameFromN = VCardEscaping::splitStructured(property.value).value(0);
             haveN = true;
             consumed = true;
-        } else if ((name == kGroupKind || name == u"KIND")
+        } else if ((name == GroupKind || name == u"KIND")
             && value.compare(u"group", Qt::CaseInsensitive) == 0) {
             consumed = true;
-        } else if ((name == kGroupMember || name == u"MEMBER")
-            && value.startsWith(kUuidUrn, Qt::CaseInsensitive)) {
-            group.memberUids.append(value.mid(kUuidUrn.size()));
+        } else if ((name == GroupMember || name == u"MEMBER")
+            && value.startsWith(UuidUrn, Qt::CaseInsensitive)) {
+            group.memberUids.append(value.mid(UuidUrn.size()));
             consumed = true;
         }
         if (!consumed)
@@ -511,7 +511,7 @@ ContactGroup groupFromCard(const VCard& card, const QString& fallbackUid)
 bool isGroupCard(const VCard& card)
 {
     for (const VCardProperty& property : card.properties) {
-        if ((property.name == kGroupKind || property.name == u"KIND")
+        if ((property.name == GroupKind || property.name == u"KIND")
             && property.value.trimmed().compare(u"group", Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -568,7 +568,7 @@ QByteArray CardMapper::toVCard(const Contact& contact)
         }
     }
     for (const PostalAddress& address : contact.addresses) {
-        appendLabelled(lines, groups, kAddress, address.label, placeLabels(), QString(),
+        appendLabelled(lines, groups, Address, address.label, placeLabels(), QString(),
             E::joinStructured({ address.postOfficeBox, address.extendedAddress, address.street, address.city,
                 address.state, address.zip, address.country }),
             address.countryCode);
@@ -585,11 +585,11 @@ QByteArray CardMapper::toVCard(const ContactGroup& group)
     lines.append(QLatin1String("FN:") + E::escape(group.name));
     lines.append(
         QLatin1String("N:") + E::joinStructured({ group.name, QString(), QString(), QString(), QString() }));
-    lines.append(kGroupKind + QLatin1String(":group"));
+    lines.append(GroupKind + QLatin1String(":group"));
     // Always with the prefix, even for a UID that is a URN itself ("urn:uuid:…" of a vCard 4
     // card): the reader takes exactly one prefix off.
     for (const QString& member : group.memberUids)
-        lines.append(kGroupMember + u':' + E::escape(kUuidUrn + member));
+        lines.append(GroupMember + u':' + E::escape(UuidUrn + member));
     lines.append(QLatin1String("UID:") + E::escape(group.uid));
     lines += group.extraLines;
     return VCardWriter::write(lines);

@@ -7,7 +7,7 @@
 namespace {
 
 // The address book's generic property names and the field each of them stands for.
-const std::array<std::pair<QStringView, QString Contact::*>, 8> kProperties { {
+const std::array<std::pair<QStringView, QString Contact::*>, 8> Properties { {
     { u"Birthday", &Contact::birthday },
     { u"MaidenName", &Contact::maidenName },
     { u"Middle", &Contact::middleName },
@@ -20,7 +20,7 @@ const std::array<std::pair<QStringView, QString Contact::*>, 8> kProperties { {
 
 QString Contact::*fieldFor(QStringView name)
 {
-    for (const auto& [propertyName, field] : kProperties) {
+    for (const auto& [propertyName, field] : Properties) {
         if (propertyName == name)
             return field;
     }

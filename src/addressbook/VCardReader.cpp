@@ -6,16 +6,16 @@
 
 namespace {
 
-const QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+const QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 
 // QString::fromUtf8 drops a byte-order mark at the start of what it is given; inside a card
 // that is text like any other, and dropping it would make a rewritten line say something else
 // ("\uFEFFBEGIN:VCARD" would begin a card).
 QString utf8Text(QByteArrayView bytes)
 {
-    if (!bytes.startsWith(kUtf8Bom))
+    if (!bytes.startsWith(Utf8Bom))
         return QString::fromUtf8(bytes);
-    return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(kUtf8Bom.size()));
+    return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(Utf8Bom.size()));
 }
 
 struct LogicalLine
@@ -425,7 +425,7 @@ private:
             property.value.replace(u'\n', QLatin1String("\\n"));
             property.line = serializedHead(plain) + u':' + property.value;
             property.parameters = keptParameters;
-        } else if (m_wholeFileIsUtf8 && bytes.startsWith(kUtf8Bom)) {
+        } else if (m_wholeFileIsUtf8 && bytes.startsWith(Utf8Bom)) {
             property.line = utf8Text(bytes);
         } else if (m_wholeFileIsUtf8) {
             property.rawLine = bytes;

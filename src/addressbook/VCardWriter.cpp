@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr qsizetype kMaxLineOctets = 75;
+constexpr qsizetype MaxLineOctets = 75;
 
 bool isUtf8Continuation(char byte)
 {
@@ -18,7 +18,7 @@ void VCardWriter::appendFolded(QByteArray& out, QStringView line)
     if (bytes.contains('\0'))
         bytes.removeIf([](char c) { return c == '\0'; });
     qsizetype pos = 0;
-    qsizetype room = kMaxLineOctets;
+    qsizetype room = MaxLineOctets;
     while (bytes.size() - pos > room) {
         // Never cut a character's UTF-8 sequence in two: readers decode each physical line.
         qsizetype cut = pos + room;
@@ -27,7 +27,7 @@ void VCardWriter::appendFolded(QByteArray& out, QStringView line)
         out.append(bytes.constData() + pos, cut - pos);
         out.append("\r\n ");
         pos = cut;
-        room = kMaxLineOctets - 1; // the leading blank counts
+        room = MaxLineOctets - 1; // the leading blank counts
     }
     out.append(bytes.constData() + pos, bytes.size() - pos);
     out.append("\r\n");

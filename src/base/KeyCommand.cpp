@@ -11,7 +11,7 @@ struct Row
 };
 
 // Rows are tried in order; the first whose condition holds gives the code.
-constexpr Row kTable[] = {
+constexpr Row Table[] = {
     { EscapeKey, Row::Any, Escape },
     { 'w', Row::CommandOnly, CloseWindow },
     { LeftArrow, Row::ShiftCommand, ShiftCommandLeft },
@@ -52,7 +52,7 @@ bool holds(const Row& row, bool command, bool shift)
 
 int GetKeyCmd(int charCode, bool command, bool shift)
 {
-    for (const Row& row : kTable) {
+    for (const Row& row : Table) {
         if (row.charCode == charCode && holds(row, command, shift))
             return row.code;
     }

@@ -31,7 +31,7 @@ std::atomic<int> g_runningWorkers { 0 };
 // broken off (or the making of it given up), so it ends at once. At the application's end the
 // workers get a moment to close their connections; one that still has not ended is not waited
 // for, and ends with the process.
-constexpr int kOrphansDeadlineMs = 500;
+constexpr int OrphansDeadlineMs = 500;
 QMutex g_orphansMutex;
 QList<QPointer<QThread>> g_orphans;
 
@@ -42,7 +42,7 @@ void waitForOrphans()
         QMutexLocker lock(&g_orphansMutex);
         orphans.swap(g_orphans);
     }
-    const QDeadlineTimer deadline(kOrphansDeadlineMs);
+    const QDeadlineTimer deadline(OrphansDeadlineMs);
     for (const QPointer<QThread>& thread : orphans) {
         if (thread && thread->wait(deadline))
             delete thread.data();

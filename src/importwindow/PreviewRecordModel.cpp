@@ -8,7 +8,7 @@
 
 namespace {
 // Every second row is tinted so that long rows stay easy to follow.
-const QColor kOddRowTint(0xE1, 0xEB, 0xFF);
+const QColor OddRowTint(0xE1, 0xEB, 0xFF);
 } // namespace
 
 PreviewRecordModel::PreviewRecordModel(QObject* parent)
@@ -83,7 +83,7 @@ QVariant PreviewRecordModel::data(const QModelIndex& index, int role) const
             return PreviewText::summary(*record);
         return {};
     case Qt::BackgroundRole:
-        return index.row() % 2 == 1 ? kOddRowTint : QColor(Qt::white);
+        return index.row() % 2 == 1 ? OddRowTint : QColor(Qt::white);
     default:
         return {};
     }

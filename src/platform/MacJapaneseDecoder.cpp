@@ -1,8 +1,8 @@
 #include "MacJapaneseDecoder.h"
 
 namespace {
-constexpr char16_t kNoOverride = 0;
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t NoOverride = 0;
+constexpr char16_t Replacement = 0xFFFD;
 
 bool isLeadByte(uchar b)
 {
@@ -26,7 +26,7 @@ char16_t singleByteOverride(uchar b)
     case 0x5C:
         return 0x00A5;
     case 0x7F:
-        return kReplacement;
+        return Replacement;
     case 0x80:
         return 0x005C;
     case 0xA0:
@@ -38,7 +38,7 @@ char16_t singleByteOverride(uchar b)
     case 0xFF:
         return 0x2026;
     default:
-        return kNoOverride;
+        return NoOverride;
     }
 }
 
@@ -61,7 +61,7 @@ char16_t row81Override(uchar trail)
     case 0xCA:
         return 0x00AC;
     default:
-        return kNoOverride;
+        return NoOverride;
     }
 }
 } // namespace
@@ -81,8 +81,8 @@ void MacJapaneseDecoder::decode(QByteArrayView bytes, QString& out)
             const uchar lead = m_lead;
             m_lead = 0;
             if (isTrailByte(b)) {
-                const char16_t special = lead == 0x81 ? row81Override(b) : kNoOverride;
-                if (special != kNoOverride) {
+                const char16_t special = lead == 0x81 ? row81Override(b) : NoOverride;
+                if (special != NoOverride) {
                     flush(out);
                     out.append(QChar(special));
                 } else {
@@ -94,7 +94,7 @@ void MacJapaneseDecoder::decode(QByteArrayView bytes, QString& out)
             // A lead byte without its trail byte: the lead is invalid, the byte after it is read
             // on its own.
             flush(out);
-            out.append(QChar(kReplacement));
+            out.append(QChar(Replacement));
             m_error = true;
         }
         if (isLeadByte(b)) {
@@ -102,13 +102,13 @@ void MacJapaneseDecoder::decode(QByteArrayView bytes, QString& out)
             continue;
         }
         const char16_t special = singleByteOverride(b);
-        if (special == kNoOverride) {
+        if (special == NoOverride) {
             m_run.append(char(b));
             continue;
         }
         flush(out);
         out.append(QChar(special));
-        if (special == kReplacement)
+        if (special == Replacement)
             m_error = true;
     }
     flush(out);
@@ -119,7 +119,7 @@ void MacJapaneseDecoder::finish(QString& out)
     if (!m_lead)
         return;
     m_lead = 0;
-    out.append(QChar(kReplacement));
+    out.append(QChar(Replacement));
     m_error = true;
 }
 

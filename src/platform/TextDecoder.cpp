@@ -3,7 +3,7 @@
 #include "platform/MacJapaneseDecoder.h"
 
 namespace {
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t Replacement = 0xFFFD;
 
 void decodeInto(QStringDecoder& decoder, QByteArrayView bytes, QString& out)
 {
@@ -97,7 +97,7 @@ void TextDecoder::decode(QByteArrayView bytes, QString& out)
         QChar* dest = out.data() + start;
         for (const char c : bytes) {
             const char16_t unit = m_table[uchar(c)];
-            if (unit == kReplacement)
+            if (unit == Replacement)
                 m_error = true;
             *dest++ = QChar(unit);
         }
@@ -166,7 +166,7 @@ void TextDecoder::replaceLoneSurrogates(QString& out, qsizetype from)
         } else if (!c.isLowSurrogate()) {
             continue;
         }
-        out[i] = QChar(kReplacement);
+        out[i] = QChar(Replacement);
         m_error = true;
     }
 }
@@ -199,12 +199,12 @@ void TextDecoder::finish(QString& out)
     case Kind::Utf16:
         if (!m_pendingHighSurrogate.isNull()) {
             m_pendingHighSurrogate = QChar();
-            out.append(QChar(kReplacement));
+            out.append(QChar(Replacement));
             m_error = true;
         }
         if (!m_bomProbe.isEmpty()) {
             m_bomProbe.clear();
-            out.append(QChar(kReplacement));
+            out.append(QChar(Replacement));
             m_error = true;
             return;
         }
@@ -214,7 +214,7 @@ void TextDecoder::finish(QString& out)
             return;
         if (!m_incomplete.isEmpty()) {
             m_incomplete.clear();
-            out.append(QChar(kReplacement));
+            out.append(QChar(Replacement));
             m_error = true;
             return;
         }
@@ -226,7 +226,7 @@ void TextDecoder::finish(QString& out)
         QString tail;
         decodeInto(m_icu, probe, tail);
         if (tail != QLatin1String("\n")) {
-            out.append(QChar(kReplacement));
+            out.append(QChar(Replacement));
             m_error = true;
         }
         return;

@@ -12,7 +12,7 @@ struct RowSpec
 
 // "Window Latin 1" is the row's text as users know it; "Windows ANSI" stands for the same code
 // page as Windows Latin 1.
-constexpr RowSpec kRows[] = {
+constexpr RowSpec Rows[] = {
     { "Unicode UTF-8", "UTF-8", 0 },
     { "Unicode UTF-16", "UTF-16", 0 },
     { "US-ASCII", "US-ASCII", 0 },
@@ -36,8 +36,8 @@ constexpr RowSpec kRows[] = {
     { "ISO Latin 9", "ISO-8859-15", 3 },
 };
 
-const QString kUtf16 = QStringLiteral("UTF-16");
-const QString kIbm852 = QStringLiteral("IBM852");
+const QString Utf16 = QStringLiteral("UTF-16");
+const QString Ibm852 = QStringLiteral("IBM852");
 
 bool icuHas(const char* name)
 {
@@ -61,7 +61,7 @@ std::array<char16_t, 256> ibm852Table()
 QList<TextEncodingRow> TextEncodings::rows()
 {
     QList<TextEncodingRow> rows;
-    for (const RowSpec& spec : kRows) {
+    for (const RowSpec& spec : Rows) {
         const QString name = QString::fromLatin1(spec.name);
         if (isAvailable(name))
             rows.append({ QString::fromLatin1(spec.text), name, spec.group });
@@ -71,7 +71,7 @@ QList<TextEncodingRow> TextEncodings::rows()
 
 bool TextEncodings::isAvailable(const QString& encodingName)
 {
-    if (encodingName == kUtf16)
+    if (encodingName == Utf16)
         return true;
     if (encodingName == macJapaneseName())
         return icuHas("Shift_JIS");
@@ -80,13 +80,13 @@ bool TextEncodings::isAvailable(const QString& encodingName)
 
 bool TextEncodings::isSingleByte(const QString& encodingName)
 {
-    return encodingName != QLatin1String("UTF-8") && encodingName != kUtf16
+    return encodingName != QLatin1String("UTF-8") && encodingName != Utf16
         && encodingName != macJapaneseName();
 }
 
 QString TextEncodings::rowText(const QString& encodingName)
 {
-    for (const RowSpec& spec : kRows) {
+    for (const RowSpec& spec : Rows) {
         if (encodingName == QLatin1String(spec.name))
             return QString::fromLatin1(spec.text);
     }
@@ -97,11 +97,11 @@ TextDecoder TextEncodings::decoder(const QString& encodingName)
 {
     if (!isAvailable(encodingName))
         return TextDecoder();
-    if (encodingName == kUtf16)
+    if (encodingName == Utf16)
         return TextDecoder::utf16();
     if (encodingName == macJapaneseName())
         return TextDecoder::macJapanese();
-    if (encodingName == kIbm852) {
+    if (encodingName == Ibm852) {
         static const std::array<char16_t, 256> table = ibm852Table();
         return TextDecoder(table);
     }

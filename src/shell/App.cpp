@@ -41,7 +41,7 @@ struct Binding
 };
 
 // The fourteen menu commands, in the order they are bound.
-constexpr Binding kBindings[] = {
+constexpr Binding Bindings[] = {
     { "AppleAboutContaflux", &App::_AppleAboutContaflux_Action, true },
     { "FileNewImport", &App::_FileNewImport_Action, true },
     { "HelpSystemProfile", &App::_HelpSystemProfile_Action, true },
@@ -58,7 +58,7 @@ constexpr Binding kBindings[] = {
     { "HelpWebAnalytics", &App::_HelpWebAnalytics_Action, true },
 };
 
-constexpr int kLogoSize = 80;
+constexpr int LogoSize = 80;
 
 /// The program's logo at the given size: the project picture, with the mask picture (white
 /// where the logo shows) as its mask. A null pixmap when none can be made.
@@ -125,7 +125,7 @@ void App::startUp()
 void App::bindMenuCommands()
 {
     MenuBar1& menuBar = MenuBar1::instance();
-    for (const Binding& binding : kBindings) {
+    for (const Binding& binding : Bindings) {
         const QString name = QString::fromLatin1(binding.itemName);
         menuBar.bind(name, [this, handler = binding.handler] { return (this->*handler)(); });
         menuBar.setUnavailable(name, !binding.windowAvailable);
@@ -145,7 +145,7 @@ void App::Init()
     auto logManager = std::make_unique<QuLogManager>();
     theLogManager = std::move(logManager);
 
-    if (QPixmap logo = makeLogo(kLogoSize); !logo.isNull())
+    if (QPixmap logo = makeLogo(LogoSize); !logo.isNull())
         myAppLogo = std::make_unique<QPixmap>(std::move(logo));
 }
 

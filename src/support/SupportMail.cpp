@@ -5,7 +5,7 @@
 namespace {
 
 // The line end of this platform's text, as the mails' bodies use it.
-constexpr QLatin1Char kLineEnd('\n');
+constexpr QLatin1Char LineEnd('\n');
 
 QString encoded(const QString& value)
 {
@@ -35,9 +35,9 @@ QString problemReportSubject()
 
 QString problemReportBody(const QString& reason, const QString& explanation, const QString& trace)
 {
-    return QStringLiteral(" ") + kLineEnd + QStringLiteral("Reason : ") + reason + kLineEnd
-        + QStringLiteral("Explanation : ") + explanation + kLineEnd + QStringLiteral("Trace : ") + trace
-        + kLineEnd;
+    return QStringLiteral(" ") + LineEnd + QStringLiteral("Reason : ") + reason + LineEnd
+        + QStringLiteral("Explanation : ") + explanation + LineEnd + QStringLiteral("Trace : ") + trace
+        + LineEnd;
 }
 
 QUrl problemReportUrl(const QString& reason, const QString& explanation, const QString& trace)

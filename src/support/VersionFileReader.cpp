@@ -2,7 +2,7 @@
 
 namespace {
 
-const QString kStringTag = QStringLiteral("<string>");
+const QString StringTag = QStringLiteral("<string>");
 
 // The text of the first "<string>" after the key up to the next "<", or a null string when
 // the key, the tag or the end is missing.
@@ -11,10 +11,10 @@ QString singleValue(const QString& text, const QString& key)
     const qsizetype keyAt = text.indexOf(key);
     if (keyAt < 0)
         return QString();
-    const qsizetype tagAt = text.indexOf(kStringTag, keyAt);
+    const qsizetype tagAt = text.indexOf(StringTag, keyAt);
     if (tagAt < 0)
         return QString();
-    const qsizetype valueAt = tagAt + kStringTag.size();
+    const qsizetype valueAt = tagAt + StringTag.size();
     const qsizetype endAt = text.indexOf(u'<', valueAt);
     if (endAt < 0)
         return QString();
@@ -41,10 +41,10 @@ QStringList downloadList(const QString& text)
     const QString block = text.mid(blockAt, blockEnd - blockAt);
     qsizetype from = 0;
     for (;;) {
-        const qsizetype tagAt = block.indexOf(kStringTag, from);
+        const qsizetype tagAt = block.indexOf(StringTag, from);
         if (tagAt < 0)
             break;
-        const qsizetype valueAt = tagAt + kStringTag.size();
+        const qsizetype valueAt = tagAt + StringTag.size();
         const qsizetype endAt = block.indexOf(stringEnd, valueAt);
         if (endAt < 0)
             break; // an unclosed string ends the list; the addresses before it stay
@@ -74,10 +74,10 @@ VersionFileReadResult VersionFileReader::read(const QByteArray& content)
     const qsizetype keyAt = text.indexOf(QLatin1String(">productVersion<"));
     if (keyAt < 0)
         return failure(4, "productVersion tag was not found");
-    const qsizetype tagAt = text.indexOf(kStringTag, keyAt);
+    const qsizetype tagAt = text.indexOf(StringTag, keyAt);
     if (tagAt < 0)
         return failure(4, "string key after productVersion tag was not found");
-    const qsizetype valueAt = tagAt + kStringTag.size();
+    const qsizetype valueAt = tagAt + StringTag.size();
     const qsizetype endAt = text.indexOf(u'<', valueAt);
     if (endAt < 0)
         return failure(4, "The closing tag for the version string was not found");

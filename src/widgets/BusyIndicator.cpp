@@ -4,8 +4,8 @@
 #include <QTimerEvent>
 
 namespace {
-constexpr int kSpokes = 8;
-constexpr int kStepMs = 100;
+constexpr int Spokes = 8;
+constexpr int StepMs = 100;
 } // namespace
 
 BusyIndicator::BusyIndicator(QWidget* parent)
@@ -23,15 +23,15 @@ void BusyIndicator::paintEvent(QPaintEvent*)
     QPen pen(palette().color(QPalette::WindowText));
     pen.setWidthF(qMax(1.5, side / 8.0));
     pen.setCapStyle(Qt::RoundCap);
-    for (int i = 0; i < kSpokes; ++i) {
+    for (int i = 0; i < Spokes; ++i) {
         // The spoke at the current step is darkest; those behind it fade out.
-        const int age = (m_step - i + kSpokes) % kSpokes;
+        const int age = (m_step - i + Spokes) % Spokes;
         QColor color = pen.color();
-        color.setAlphaF(1.0 - 0.8 * age / (kSpokes - 1));
+        color.setAlphaF(1.0 - 0.8 * age / (Spokes - 1));
         pen.setColor(color);
         painter.setPen(pen);
         painter.save();
-        painter.rotate(360.0 * i / kSpokes);
+        painter.rotate(360.0 * i / Spokes);
         painter.drawLine(QPointF(0, -side / 4.0), QPointF(0, -side / 2.0 + pen.widthF() / 2));
         painter.restore();
     }
@@ -40,7 +40,7 @@ void BusyIndicator::paintEvent(QPaintEvent*)
 void BusyIndicator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_timer.start(kStepMs, this);
+    m_timer.start(StepMs, this);
 }
 
 void BusyIndicator::hideEvent(QHideEvent* event)
@@ -55,6 +55,6 @@ void BusyIndicator::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
         return;
     }
-    m_step = (m_step + 1) % kSpokes;
+    m_step = (m_step + 1) % Spokes;
     update();
 }

@@ -150,7 +150,7 @@ void setFont(QWidget* control, int flags)
     if (flags & Arial)
         font.setFamily(QStringLiteral("Arial"));
     if (flags & SmallFont)
-        font.setPixelSize(LaidOutFont::kPixels - 1);
+        font.setPixelSize(LaidOutFont::Pixels - 1);
     if (flags & Bold)
         font.setBold(true);
     if (flags & Italic)

@@ -7,7 +7,7 @@ namespace LaidOutFont {
 QFont font(const QFont& base)
 {
     QFont result = base;
-    result.setPixelSize(kPixels);
+    result.setPixelSize(Pixels);
     return result;
 }
 

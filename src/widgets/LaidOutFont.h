@@ -8,7 +8,7 @@ class QWidget;
 /// the size is set in pixels: a 12-point font grows with the screen's dpi and cuts labels.
 namespace LaidOutFont {
 
-constexpr int kPixels = 12;
+constexpr int Pixels = 12;
 
 /// `base` with the laid-out size in pixels.
 QFont font(const QFont& base);

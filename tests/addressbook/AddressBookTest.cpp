@@ -387,7 +387,7 @@ TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
     // Larger than any card: a sparse file costs no disk space.
     QFile huge(folder() + QStringLiteral("/huge.vcf"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(CardFolder::kMaxCardBytes + 1));
+    ASSERT_TRUE(huge.resize(CardFolder::MaxCardBytes + 1));
     huge.close();
     // Leftovers of an unfinished save, and files that are no cards at all, are ignored.
     ASSERT_TRUE(writeTestFile(folder() + QStringLiteral("/A-good.vcf.tmp"), "BEGIN:VCARD\r\nFN:half"));
@@ -424,7 +424,7 @@ TEST_F(AddressBookTest, BadCardsAreReportedAndNeverTouched)
         SCOPED_TRACE(file.name);
         EXPECT_EQ(readTestFile(folder() + u'/' + QLatin1String(file.name)), file.bytes);
     }
-    EXPECT_EQ(QFileInfo(folder() + QStringLiteral("/huge.vcf")).size(), CardFolder::kMaxCardBytes + 1);
+    EXPECT_EQ(QFileInfo(folder() + QStringLiteral("/huge.vcf")).size(), CardFolder::MaxCardBytes + 1);
 
     AddressBook reopened(folder());
     ASSERT_TRUE(reopened.contact(QStringLiteral("letter")));

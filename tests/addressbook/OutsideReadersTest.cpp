@@ -16,10 +16,10 @@
 namespace {
 
 // Debian's own interpreter, where python3-vobject is installed.
-const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString Python = QStringLiteral("/usr/bin/python3");
 
 // Parses every card of the folder with vobject and prints, per file, what it read.
-const char* const kVobjectScript = R"(
+const char* const VobjectScript = R"(
 import json, os, sys, vobject
 folder = sys.argv[1]
 out = {}
@@ -45,8 +45,8 @@ class OutsideReadersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(kPython))
-            GTEST_SKIP() << "no " << kPython.toStdString();
+        if (!QFile::exists(Python))
+            GTEST_SKIP() << "no " << Python.toStdString();
         m_folder = m_dir.path() + QStringLiteral("/book");
         AddressBook book(m_folder);
         m_contacts.append(fullContact());
@@ -91,7 +91,7 @@ protected:
 TEST_F(OutsideReadersTest, VobjectReadsEveryCardWeWrite)
 {
     const QByteArray output
-        = run(kPython, { QStringLiteral("-c"), QString::fromUtf8(kVobjectScript), m_folder });
+        = run(Python, { QStringLiteral("-c"), QString::fromUtf8(VobjectScript), m_folder });
     const QJsonObject files = QJsonDocument::fromJson(output).object();
     ASSERT_EQ(files.size(), m_contacts.size() + 1) << output.toStdString();
 

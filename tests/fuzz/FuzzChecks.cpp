@@ -135,7 +135,7 @@ Failure mailHeader(QByteArrayView input)
     device.open(QIODevice::ReadOnly);
     const MailHeaderReader::Result header = MailHeaderReader::read(device);
     for (const QString& line : header.lines) {
-        if (line.size() > MailHeaderReader::kMaxLineBytes)
+        if (line.size() > MailHeaderReader::MaxLineBytes)
             return QStringLiteral("a header line of %1 characters passes the cap").arg(line.size());
         const qsizetype colon = line.indexOf(u':');
         const QStringList items = AddressListSplitter::split(QStringView(line).sliced(colon + 1));
@@ -143,7 +143,7 @@ Failure mailHeader(QByteArrayView input)
             const AddressItemParser::Parts parts = AddressItemParser::parse(item.trimmed());
             for (const QString* part :
                 { &parts.firstName, &parts.lastName, &parts.fullName, &parts.address }) {
-                if (part->size() > AddressItemParser::kMaxPartLength)
+                if (part->size() > AddressItemParser::MaxPartLength)
                     return QStringLiteral("a part of %1 characters passes the cap").arg(part->size());
             }
         }

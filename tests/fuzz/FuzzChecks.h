@@ -37,7 +37,7 @@ struct Target
 };
 
 /// Every target, for the replay test.
-inline constexpr Target kTargets[] = {
+inline constexpr Target Targets[] = {
     { "delimited_text", &delimitedTextSplit },
     { "text_decoder", &textDecoderChunks },
     { "mail_header", &mailHeader },

@@ -9,7 +9,7 @@
 // the same checks as under libFuzzer.
 TEST(FuzzCorpus, EveryInputPassesItsTargetsCheck)
 {
-    for (const FuzzChecks::Target& target : FuzzChecks::kTargets) {
+    for (const FuzzChecks::Target& target : FuzzChecks::Targets) {
         const QDir folder(QStringLiteral(CONTAFLUX_FUZZ_CORPUS "/") + QLatin1String(target.name));
         const QStringList names = folder.entryList(QDir::Files, QDir::Name);
         EXPECT_FALSE(names.isEmpty()) << target.name << " has no corpus";

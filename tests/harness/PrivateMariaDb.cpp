@@ -8,12 +8,12 @@
 #include <csignal>
 
 namespace {
-const QString kInstallDb = QStringLiteral("/usr/bin/mariadb-install-db");
-const QString kServer = QStringLiteral("/usr/sbin/mariadbd");
-const QString kClient = QStringLiteral("/usr/bin/mariadb");
-constexpr int kInstallTimeoutMs = 120000;
-constexpr int kReadyTimeoutMs = 60000;
-constexpr int kStopTimeoutMs = 20000;
+const QString InstallDb = QStringLiteral("/usr/bin/mariadb-install-db");
+const QString Server = QStringLiteral("/usr/sbin/mariadbd");
+const QString Client = QStringLiteral("/usr/bin/mariadb");
+constexpr int InstallTimeoutMs = 120000;
+constexpr int ReadyTimeoutMs = 60000;
+constexpr int StopTimeoutMs = 20000;
 } // namespace
 
 PrivateMariaDb::~PrivateMariaDb()
@@ -71,12 +71,12 @@ bool PrivateMariaDb::start(const QStringList& serverOptions)
         // servers of tests running side by side must not share /tmp: one would delete the tables
         // another is installing its system tables with.
         QStringLiteral("--tmpdir=") + m_dir.path() };
-    if (!runTool(kInstallDb,
+    if (!runTool(InstallDb,
             QStringList { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
                 QStringLiteral("--user=root") }
                 + fast,
-            {}, kInstallTimeoutMs))
+            {}, InstallTimeoutMs))
         return false;
 
     m_port = freePort();
@@ -86,7 +86,7 @@ bool PrivateMariaDb::start(const QStringList& serverOptions)
     }
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.setStandardOutputFile(QProcess::nullDevice());
-    m_server.start(kServer,
+    m_server.start(Server,
         QStringList { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
             QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("sock")),
             QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
@@ -94,8 +94,8 @@ bool PrivateMariaDb::start(const QStringList& serverOptions)
             QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(m_port),
             QStringLiteral("--user=root") }
             + fast + serverOptions);
-    if (!m_server.waitForStarted(kReadyTimeoutMs)) {
-        m_error = kServer + QStringLiteral(": ") + m_server.errorString();
+    if (!m_server.waitForStarted(ReadyTimeoutMs)) {
+        m_error = Server + QStringLiteral(": ") + m_server.errorString();
         return false;
     }
     return waitUntilReady();
@@ -103,7 +103,7 @@ bool PrivateMariaDb::start(const QStringList& serverOptions)
 
 bool PrivateMariaDb::waitUntilReady()
 {
-    const QDeadlineTimer deadline(kReadyTimeoutMs);
+    const QDeadlineTimer deadline(ReadyTimeoutMs);
     while (!deadline.hasExpired()) {
         if (m_server.state() != QProcess::Running) {
             QFile log(m_dir.filePath(QStringLiteral("error.log")));
@@ -129,15 +129,15 @@ QStringList PrivateMariaDb::clientArguments() const
 
 bool PrivateMariaDb::run(const QByteArray& sql)
 {
-    return runTool(kClient, clientArguments(), sql, kReadyTimeoutMs);
+    return runTool(Client, clientArguments(), sql, ReadyTimeoutMs);
 }
 
 QByteArray PrivateMariaDb::query(const QByteArray& sql)
 {
     QByteArray output;
-    runTool(kClient,
+    runTool(Client,
         clientArguments() + QStringList { QStringLiteral("--batch"), QStringLiteral("--skip-column-names") },
-        sql, kReadyTimeoutMs, &output);
+        sql, ReadyTimeoutMs, &output);
     return output;
 }
 
@@ -148,8 +148,8 @@ void PrivateMariaDb::stop()
     // A server a test has stopped (SIGSTOP) must run again to end cleanly.
     ::kill(pid_t(m_server.processId()), SIGCONT);
     m_server.terminate(); // SIGTERM to the server's PID: a clean shut-down
-    if (!m_server.waitForFinished(kStopTimeoutMs)) {
+    if (!m_server.waitForFinished(StopTimeoutMs)) {
         m_server.kill();
-        m_server.waitForFinished(kStopTimeoutMs);
+        m_server.waitForFinished(StopTimeoutMs);
     }
 }

@@ -57,8 +57,8 @@ TEST(DBBrowserConnection, GivesARogueServerNoLocalFile)
     EXPECT_GE(server->fileRequests(), 3); // one for each statement
     EXPECT_TRUE(server->fileBytesReceived().isEmpty()) << server->fileBytesReceived().toStdString();
     // Local files were refused before the login already: the client did not offer them.
-    constexpr quint32 kLocalFiles = 0x80;
-    EXPECT_EQ(server->clientCapabilities() & kLocalFiles, 0u);
+    constexpr quint32 LocalFiles = 0x80;
+    EXPECT_EQ(server->clientCapabilities() & LocalFiles, 0u);
 }
 
 TEST(DBBrowserConnection, SendsNothingThatGivesThePasswordAwayOverAPlainLink)

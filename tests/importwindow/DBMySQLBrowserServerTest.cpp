@@ -28,14 +28,14 @@
 
 namespace {
 
-const QString kUser = QStringLiteral("browser");
-const QString kPassword = QStringLiteral("pw-Zq7#unique");
-const QString kDatabase = QStringLiteral("contacts");
-const QString kAwkward = QStringLiteral("we`ird name.tbl");
+const QString User = QStringLiteral("browser");
+const QString Password = QStringLiteral("pw-Zq7#unique");
+const QString Database = QStringLiteral("contacts");
+const QString Awkward = QStringLiteral("we`ird name.tbl");
 
 // Non-ASCII text, NULLs, empty strings and a quote; an empty table; a name with a backquote,
 // a space and a dot; a name that is a reserved word.
-const QByteArray kSeed = R"sql(
+const QByteArray Seed = R"sql(
 CREATE DATABASE contacts CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 CREATE USER 'browser'@'%' IDENTIFIED BY 'pw-Zq7#unique';
 GRANT SELECT, SHOW VIEW ON contacts.* TO 'browser'@'%';
@@ -59,7 +59,7 @@ CREATE VIEW big AS SELECT seq AS id, REPEAT('x', 100) AS pad FROM seq_1_to_20000
 
 // A server of a case's own, which the case stops or kills: a small table and a view of two
 // million rows.
-const QByteArray kDoomedSeed = R"sql(
+const QByteArray DoomedSeed = R"sql(
 CREATE DATABASE contacts CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 CREATE USER 'browser'@'%' IDENTIFIED BY 'pw-Zq7#unique';
 GRANT SELECT, SHOW VIEW ON contacts.* TO 'browser'@'%';
@@ -78,7 +78,7 @@ public:
     {
         g_server = new PrivateMariaDb;
         ASSERT_TRUE(g_server->start()) << g_server->error().toStdString();
-        ASSERT_TRUE(g_server->run(kSeed)) << g_server->error().toStdString();
+        ASSERT_TRUE(g_server->run(Seed)) << g_server->error().toStdString();
     }
     void TearDown() override
     {
@@ -95,9 +95,9 @@ DBConnectionSettings serverSettings(const PrivateMariaDb* server = nullptr)
     DBConnectionSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = (server ? server : g_server)->port();
-    settings.userName = kUser;
-    settings.password = kPassword;
-    settings.databaseName = kDatabase;
+    settings.userName = User;
+    settings.password = Password;
+    settings.databaseName = Database;
     return settings;
 }
 
@@ -123,9 +123,9 @@ TEST_F(DBBrowserConnectionTest, ListsEveryTableAndDescribesAwkwardNames)
     const std::optional<QStringList> tables = connection.tableNames();
     ASSERT_TRUE(tables.has_value());
     EXPECT_EQ(QSet<QString>(tables->begin(), tables->end()),
-        (QSet<QString> { "big", "empty_one", "people", "select", kAwkward }));
+        (QSet<QString> { "big", "empty_one", "people", "select", Awkward }));
 
-    const std::optional<QList<DBField>> fields = connection.fields(kAwkward);
+    const std::optional<QList<DBField>> fields = connection.fields(Awkward);
     ASSERT_TRUE(fields.has_value());
     ASSERT_EQ(fields->size(), 4);
     EXPECT_EQ(fields->at(2).name, QStringLiteral("email"));
@@ -262,11 +262,11 @@ TEST_F(DBBrowserConnectionTest, KeepsALeadingByteOrderMarkInNamesAndValues)
 
 namespace {
 
-/// A server with kDoomedSeed, for a case that stops or kills it.
+/// A server with DoomedSeed, for a case that stops or kills it.
 std::unique_ptr<PrivateMariaDb> startDoomedServer(const QStringList& options = {})
 {
     auto server = std::make_unique<PrivateMariaDb>();
-    if (!server->start(options) || !server->run(kDoomedSeed)) {
+    if (!server->start(options) || !server->run(DoomedSeed)) {
         ADD_FAILURE() << server->error().toStdString();
         return nullptr;
     }
@@ -412,15 +412,15 @@ protected:
     {
         part<QLineEdit>("DBAddressField")->setText(QStringLiteral("127.0.0.1"));
         part<QLineEdit>("DBPortField")->setText(port);
-        part<QLineEdit>("DBAccountField")->setText(kUser);
+        part<QLineEdit>("DBAccountField")->setText(User);
         part<QLineEdit>("DBPasswordField")->setText(password);
-        part<QLineEdit>("DBDBNameField")->setText(kDatabase);
+        part<QLineEdit>("DBDBNameField")->setText(Database);
     }
 
     /// Connects to the private server (or the one given) and waits until the tables are listed.
     void connectBrowser(const PrivateMariaDb* server = nullptr)
     {
-        enter(QString::number((server ? server : g_server)->port()), kPassword);
+        enter(QString::number((server ? server : g_server)->port()), Password);
         part<QPushButton>("DBConnectButton")->click();
         ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connected."); }))
             << status().toStdString();
@@ -463,12 +463,12 @@ TEST_F(DBMySQLBrowserTest, HandsTheAwkwardlyNamedTableToTheImportWindow)
     connectBrowser();
     const QStringList tables = rows("DBTablesListBox");
     EXPECT_EQ(QSet<QString>(tables.begin(), tables.end()),
-        (QSet<QString> { "big", "empty_one", "people", "select", kAwkward }));
+        (QSet<QString> { "big", "empty_one", "people", "select", Awkward }));
     EXPECT_TRUE(part<QWidget>("DBTablesListBox")->isEnabled());
     EXPECT_FALSE(part<QWidget>("DBConnectButton")->isEnabled());
     EXPECT_TRUE(part<QWidget>("DBDisconnectButton")->isEnabled());
 
-    showTable(kAwkward, QStringLiteral("3 records in table."));
+    showTable(Awkward, QStringLiteral("3 records in table."));
     EXPECT_EQ(rows("DBFieldsListBox"),
         (QStringList {
             "first [varchar(40)]", "last [varchar(40)]", "email [varchar(80)]", "phone [varchar(40)]" }));
@@ -522,7 +522,7 @@ TEST_F(DBMySQLBrowserTest, AFailedConnectionTellsWhereButNeverThePassword)
         const char* error;
     } cases[] = {
         { "wrong password", g_server->port(), QStringLiteral("wrong-pw-Qx9"), "Access denied" },
-        { "refused port", refusedPort, kPassword, "Can't connect" },
+        { "refused port", refusedPort, Password, "Can't connect" },
     };
     openBrowser();
     for (const auto& c : cases) {
@@ -555,7 +555,7 @@ TEST_F(DBMySQLBrowserTest, ALoginRefusedOverAPlainLinkSaysWhyAndWhatToDo)
         = { { FakeMySqlServer::loginSwitch("mysql_old_password", FakeMySqlServer::scramble().left(8)) } };
     FakeMySqlServer fake(script);
     openBrowser();
-    enter(QString::number(fake.port()), kPassword);
+    enter(QString::number(fake.port()), Password);
     part<QPushButton>("DBConnectButton")->click();
     ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("Connetion failed."); }));
     fake.join();
@@ -577,7 +577,7 @@ TEST_F(DBMySQLBrowserTest, RefusesAPortOutsideTheRangeBeforeConnecting)
     for (const char* port : { "0", "65536", "abc", "", "3306x" }) {
         SCOPED_TRACE(port);
         ui.messages.clear();
-        enter(QString::fromLatin1(port), kPassword);
+        enter(QString::fromLatin1(port), Password);
         // Return in a field presses Connect, the window's default button.
         QTest::keyClick(part<QLineEdit>("DBPortField"), Qt::Key_Return);
         ASSERT_EQ(ui.messages.size(), 1);
@@ -734,7 +734,7 @@ TEST_F(DBMySQLBrowserTest, WaitsForASilentServerWithoutFreezingAndDisconnectGive
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     openBrowser();
-    enter(QString::number(silent.serverPort()), kPassword);
+    enter(QString::number(silent.serverPort()), Password);
     part<QPushButton>("DBConnectButton")->click();
     // The event loop keeps running meanwhile: that is what lets the connection be seen.
     ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }));
@@ -763,7 +763,7 @@ TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFoundAndWhy)
 {
     openBrowser();
     // Without a database name the server has no table list to give; nothing went wrong.
-    enter(QString::number(g_server->port()), kPassword);
+    enter(QString::number(g_server->port()), Password);
     part<QLineEdit>("DBDBNameField")->clear();
     part<QPushButton>("DBConnectButton")->click();
     ASSERT_TRUE(waitUntil([this] { return status() == QStringLiteral("No tables found"); }))
@@ -781,7 +781,7 @@ TEST_F(DBMySQLBrowserTest, ListsThatCannotBeReadSayNoTablesFoundAndWhy)
         FakeMySqlServer::Script script;
         script.statements = statements;
         FakeMySqlServer fake(script);
-        enter(QString::number(fake.port()), kPassword);
+        enter(QString::number(fake.port()), Password);
         part<QPushButton>("DBConnectButton")->click();
         ASSERT_TRUE(waitUntil([this] { return !ui.messages.isEmpty(); }));
         EXPECT_EQ(status(), QStringLiteral("No tables found"));

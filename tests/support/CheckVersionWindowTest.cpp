@@ -24,9 +24,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int WaitMs = 20000;
 // Long enough for any answer on a busy machine; a silent server gets a short one.
-constexpr std::chrono::milliseconds kPatient = 10s;
+constexpr std::chrono::milliseconds Patient = 10s;
 
 class CheckVersionWindowTest : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         window = new CheckVersionWindow(server.url());
-        window->socket().setTimeout(kPatient);
+        window->socket().setTimeout(Patient);
         window->show();
         check = child<QPushButton>("PushButton1");
         download = child<QPushButton>("OpenDownloadButton");
@@ -63,7 +63,7 @@ protected:
         QSignalSpy finished(&window->socket(), &MacPADVersionCheckSocket::Finished);
         check->click();
         EXPECT_TRUE(busy->isVisible());
-        return !finished.isEmpty() || finished.wait(kWaitMs);
+        return !finished.isEmpty() || finished.wait(WaitMs);
     }
 
     void expectLowerButtons(bool downloadEnabled, bool infoPageEnabled)
@@ -128,7 +128,7 @@ TEST_F(CheckVersionWindowTest, ShowsEveryOutcome)
         const char* version;
         const char* notes;
         bool buttons;
-        std::chrono::milliseconds timeout = kPatient;
+        std::chrono::milliseconds timeout = Patient;
     } cases[] = {
         { "failure before any file", [](CannedHttpServer& s) { s.closeWithoutAnswer(); },
             "Socket error 2: Connection closed by the server", "", "", false },
@@ -182,7 +182,7 @@ TEST_F(CheckVersionWindowTest, RefusedPortShowsASocketError)
     auto* refused = new CheckVersionWindow(CannedHttpServer::refusedUrl());
     QSignalSpy finished(&refused->socket(), &MacPADVersionCheckSocket::Finished);
     refused->findChild<QPushButton*>("PushButton1")->click();
-    ASSERT_TRUE(finished.wait(kWaitMs));
+    ASSERT_TRUE(finished.wait(WaitMs));
     EXPECT_EQ(
         refused->findChild<ElidingLabel*>("MessageField")->fullText(), "Socket error 1: Connection refused");
     delete refused;
@@ -272,10 +272,10 @@ TEST_F(CheckVersionWindowTest, ACheckPressedWhileOneRunsReplacesIt)
     window->socket().setTimeout(1s);
     QSignalSpy finished(&window->socket(), &MacPADVersionCheckSocket::Finished);
     check->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestHeads().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestHeads().size() == 1; }, WaitMs));
     server.answer(200, "OK", versionFile("2.0"));
     check->click();
-    ASSERT_TRUE(finished.wait(kWaitMs));
+    ASSERT_TRUE(finished.wait(WaitMs));
     QTest::qWait(1100); // past the first check's time-out
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(message->fullText(), "New version found");
@@ -289,7 +289,7 @@ TEST_F(CheckVersionWindowTest, ReturnPressesTheEnabledDefaultButton)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(finished.wait(kWaitMs));
+    ASSERT_TRUE(finished.wait(WaitMs));
     // Now only "Download Archive" is flagged as default.
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(finished.size(), 1);

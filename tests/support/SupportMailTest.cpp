@@ -28,7 +28,7 @@ DecodedMail decode(const QUrl& url)
 }
 
 // Values a user can type into a form field, each able to break an unencoded mailto URL.
-const QStringList kHostileValues { QStringLiteral("Tom & Jerry"), QStringLiteral("A#B?"),
+const QStringList HostileValues { QStringLiteral("Tom & Jerry"), QStringLiteral("A#B?"),
     QStringLiteral("tab\there"), QStringLiteral("a=b&body=evil"), QStringLiteral("1+1 %20 %"),
     QStringLiteral("first\nsecond\r\nthird"), QStringLiteral("J\u00fcrgen \u65e5\u672c") };
 
@@ -41,7 +41,7 @@ SupportMail::KeepMeInformedForm formWithEveryField(const QString& value)
 
 TEST(SupportMail, KeepMeInformedMailReadsBackExactlyWhateverTheFieldsHold)
 {
-    for (const QString& value : kHostileValues) {
+    for (const QString& value : HostileValues) {
         SCOPED_TRACE(value.toStdString());
         const SupportMail::KeepMeInformedForm form = formWithEveryField(value);
         const QUrl url = SupportMail::keepMeInformedUrl(form);

@@ -111,7 +111,7 @@ TEST_F(SupportCommands, AboutShowsTheVersionLineAndTheEnlargedLogo)
     for (const char* name : { "StaticText3", "StaticText4" }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(window->findChild<QLabel*>(name)->text().count(QLatin1Char('\n')), 1);
-        EXPECT_EQ(window->findChild<QLabel*>(name)->font().pixelSize(), LaidOutFont::kPixels - 1);
+        EXPECT_EQ(window->findChild<QLabel*>(name)->font().pixelSize(), LaidOutFont::Pixels - 1);
     }
 
     const QPixmap logo = window->findChild<QLabel*>("Canvas1")->pixmap();

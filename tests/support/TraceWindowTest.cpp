@@ -23,7 +23,7 @@ namespace {
 
 using Line = RecordingLogSink::Line;
 
-const QString kReason = QStringLiteral("The application failed to request new memory from your system.");
+const QString Reason = QStringLiteral("The application failed to request new memory from your system.");
 
 class TraceWindowTest : public ::testing::Test
 {
@@ -61,7 +61,7 @@ protected:
 TEST_F(TraceWindowTest, LogsTheWindowOnceAndEveryReportInOrder)
 {
     TraceWindow::instance()->ShowError(QStringLiteral("Tom & Jerry"));
-    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/C"));
+    TraceWindow::instance()->ShowError(Reason, QStringLiteral("Location P/C"));
 
     const QList<Line> expected {
         { 1, "Linkwell crashed" },
@@ -69,12 +69,12 @@ TEST_F(TraceWindowTest, LogsTheWindowOnceAndEveryReportInOrder)
         { 1, "Linkwell crashed : Reason Tom & Jerry" },
         { 1, "Linkwell crashed : Explanation " },
         { 1, "Linkwell crashed : Trace " },
-        { 1, "Linkwell crashed : Reason " + kReason },
+        { 1, "Linkwell crashed : Reason " + Reason },
         { 1, "Linkwell crashed : Explanation Location P/C" },
         { 1, "Linkwell crashed : Trace " },
     };
     EXPECT_EQ(log.lines(), expected);
-    EXPECT_EQ(shown("ReasonField"), kReason);
+    EXPECT_EQ(shown("ReasonField"), Reason);
     EXPECT_EQ(shown("ExplanationField"), QStringLiteral("Location P/C"));
     EXPECT_TRUE(TraceWindow::existing()->findChild<QPlainTextEdit*>("TraceField")->toPlainText().isEmpty());
     EXPECT_TRUE(TraceWindow::existing()->isVisible());
@@ -84,7 +84,7 @@ TEST_F(TraceWindowTest, LogsTheWindowOnceAndEveryReportInOrder)
     TraceWindow::existing()->close();
     settleEvents();
     EXPECT_EQ(TraceWindow::existing(), nullptr);
-    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location XD/EXX"));
+    TraceWindow::instance()->ShowError(Reason, QStringLiteral("Location XD/EXX"));
     EXPECT_EQ(log.lines().mid(expected.size()).first(), (Line { 1, "Linkwell crashed" }));
     EXPECT_EQ(log.lines().size(), expected.size() + 4);
 }
@@ -117,7 +117,7 @@ TEST_F(TraceWindowTest, WithoutAMailProgramRequestSupportOffersTheMail)
 
 TEST_F(TraceWindowTest, CtrlWClosesTheWindowInFront)
 {
-    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/W"));
+    TraceWindow::instance()->ShowError(Reason, QStringLiteral("Location P/W"));
     QPointer<TraceWindow> window = TraceWindow::existing();
     QApplication::setActiveWindow(window);
     QCoreApplication::processEvents();
@@ -128,7 +128,7 @@ TEST_F(TraceWindowTest, CtrlWClosesTheWindowInFront)
 
 TEST_F(TraceWindowTest, EscapeClosesTheWindowWithoutQuitting)
 {
-    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/C"));
+    TraceWindow::instance()->ShowError(Reason, QStringLiteral("Location P/C"));
     QWidget other;
     other.show();
     // exec() returns only when something quits; the timer ends it with 7 when nothing did.
@@ -149,7 +149,7 @@ TEST_F(TraceWindowTest, QuitClosesEveryWindowAndQuitsWithCodeZero)
 {
     // So that only the button can end the event loop with 0.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    TraceWindow::instance()->ShowError(kReason, QStringLiteral("Location P/C"));
+    TraceWindow::instance()->ShowError(Reason, QStringLiteral("Location P/C"));
     auto* other = new QWidget;
     other->setAttribute(Qt::WA_DeleteOnClose);
     other->show();

@@ -115,13 +115,13 @@ AddressItemParser::Parts AddressItemParser::parse(const QString& item)
             const qsizetype close = item.indexOf(first, 2);
             if (close >= 0) {
                 name = item.mid(1, close - 1);
-                address = item.mid(close + 1, kMaxPartLength);
+                address = item.mid(close + 1, MaxPartLength);
             }
         } else if (first == u'<' && item.back() == u')') {
             // "<dan@example.org> (Dan Jones)"
             const qsizetype open = item.lastIndexOf(u'(');
             if (open >= 0) {
-                name = item.mid(open + 1, qMin(item.size() - open - 2, kMaxPartLength));
+                name = item.mid(open + 1, qMin(item.size() - open - 2, MaxPartLength));
                 address = item.left(open);
             } else {
                 name = item.chopped(1);
@@ -130,7 +130,7 @@ AddressItemParser::Parts AddressItemParser::parse(const QString& item)
             const qsizetype open = item.indexOf(u'<', 2);
             if (open >= 0) {
                 name = item.left(open);
-                address = item.mid(open, kMaxPartLength);
+                address = item.mid(open, MaxPartLength);
             }
         }
     }
@@ -141,17 +141,17 @@ AddressItemParser::Parts AddressItemParser::parse(const QString& item)
     // "eve@example.org (Eve Lee)": an old form that puts the name in a comment.
     if (name.isEmpty())
         name = bare.comment;
-    const QString encoded = name.left(kMaxPartLength);
+    const QString encoded = name.left(MaxPartLength);
     const QString decoded = EncodedWordDecoder::decode(encoded);
     name = decoded.trimmed();
     // Quotes that came out of an encoded word enclose the name as much as written ones.
     if (decoded != encoded)
         name = withoutEnclosingQuotes(name);
-    name = name.left(kMaxPartLength);
+    name = name.left(MaxPartLength);
 
     Parts parts;
     parts.fullName = name;
-    parts.address = bare.address.left(kMaxPartLength);
+    parts.address = bare.address.left(MaxPartLength);
     if (const qsizetype blank = name.indexOf(u' '); blank >= 0) {
         parts.firstName = name.left(blank);
         parts.lastName = name.mid(blank + 1);

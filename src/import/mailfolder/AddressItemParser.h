@@ -18,7 +18,7 @@ public:
     };
 
     /// Names and addresses cut from an item never hold more than this many characters.
-    static constexpr qsizetype kMaxPartLength = 20000;
+    static constexpr qsizetype MaxPartLength = 20000;
 
     static Parts parse(const QString& item);
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qsizetype kNotFound = -1;
+constexpr qsizetype NotFound = -1;
 
 /// Finds the next occurrence of one character. Remembers its last answer, so a run of
 /// searches whose start only moves forward reads each character once; a search that starts
@@ -20,9 +20,9 @@ public:
     qsizetype find(qsizetype from)
     {
         if (from >= m_text.size())
-            return kNotFound;
+            return NotFound;
         const bool cached
-            = m_lastFrom >= 0 && from >= m_lastFrom && (m_lastFound == kNotFound || from <= m_lastFound);
+            = m_lastFrom >= 0 && from >= m_lastFrom && (m_lastFound == NotFound || from <= m_lastFound);
         if (!cached) {
             m_lastFound = m_text.indexOf(m_wanted, from);
             m_lastFrom = from;
@@ -34,7 +34,7 @@ private:
     QStringView m_text;
     QChar m_wanted;
     qsizetype m_lastFrom = -1;
-    qsizetype m_lastFound = kNotFound;
+    qsizetype m_lastFound = NotFound;
 };
 
 } // namespace
@@ -73,7 +73,7 @@ QStringList AddressListSplitter::split(QStringView value)
         const QChar c = s[pos];
         if (c == u'"' || c == u'\'') {
             const qsizetype close = (c == u'"' ? doubleQuotes : singleQuotes).find(pos + 1);
-            if (close == kNotFound) {
+            if (close == NotFound) {
                 cutRest();
                 return items;
             }
@@ -82,18 +82,18 @@ QStringList AddressListSplitter::split(QStringView value)
             // The search for its '>' ends at the item's comma; running on would glue the next
             // item to this one.
             const qsizetype angle = closeAngles.find(close + 2);
-            if (angle != kNotFound && angle < commas.find(close + 2))
+            if (angle != NotFound && angle < commas.find(close + 2))
                 pos = angle + 1;
         } else if (c == u'(' || c == u'<') {
             const qsizetype close = (c == u'(' ? closeParens : closeAngles).find(pos + 1);
-            if (close == kNotFound) {
+            if (close == NotFound) {
                 cutRest();
                 return items;
             }
             pos = close + 1;
         } else if (c == u',') {
             cutItem(pos);
-        } else if (pos == itemStart && atSigns.find(pos + 1) != kNotFound) {
+        } else if (pos == itemStart && atSigns.find(pos + 1) != NotFound) {
             // An unquoted name may hold a comma ("Doe, Jon <jon@example.org>"), and a comment
             // may follow the address ("eve@example.org (Lee, Eve)"): the item ends at the
             // first comma behind the address.
@@ -101,11 +101,11 @@ QStringList AddressListSplitter::split(QStringView value)
             const qsizetype comma = commas.find(behindAt);
             const qsizetype paren = openParens.find(behindAt);
             qsizetype itemEnd = comma;
-            if (paren != kNotFound && (comma == kNotFound || paren < comma)) {
+            if (paren != NotFound && (comma == NotFound || paren < comma)) {
                 const qsizetype closeParen = closeParens.find(behindAt);
-                itemEnd = closeParen == kNotFound ? kNotFound : commas.find(closeParen + 1);
+                itemEnd = closeParen == NotFound ? NotFound : commas.find(closeParen + 1);
             }
-            if (itemEnd == kNotFound) {
+            if (itemEnd == NotFound) {
                 cutRest();
                 return items;
             }

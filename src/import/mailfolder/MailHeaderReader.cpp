@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qsizetype kChunkBytes = 64 * 1024;
+constexpr qsizetype ChunkBytes = 64 * 1024;
 
 bool isAscii(const QByteArray& bytes)
 {
@@ -41,7 +41,7 @@ public:
         const bool continuation = !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
         if (continuation && !m_lines.isEmpty()) {
             QByteArray& header = m_lines.last();
-            const qsizetype room = MailHeaderReader::kMaxLineBytes - header.size();
+            const qsizetype room = MailHeaderReader::MaxLineBytes - header.size();
             if (line.size() > room) {
                 header += dropUnfinishedItem(line.left(room));
                 m_cut = true;
@@ -50,8 +50,8 @@ public:
             }
             return;
         }
-        if (line.size() > MailHeaderReader::kMaxLineBytes) {
-            m_lines.append(dropUnfinishedItem(line.left(MailHeaderReader::kMaxLineBytes)));
+        if (line.size() > MailHeaderReader::MaxLineBytes) {
+            m_lines.append(dropUnfinishedItem(line.left(MailHeaderReader::MaxLineBytes)));
             m_cut = true;
             return;
         }
@@ -118,13 +118,13 @@ MailHeaderReader::Result MailHeaderReader::read(QIODevice& device)
                     lines.addPhysicalLine(buffer.mid(lineStart));
                 break;
             }
-            if (buffer.size() >= kMaxHeaderBytes) {
+            if (buffer.size() >= MaxHeaderBytes) {
                 lines.addPhysicalLine(dropUnfinishedItem(buffer.mid(lineStart)));
                 lines.markCut();
                 break;
             }
             const qsizetype filled = buffer.size();
-            buffer.resize(filled + qMin(kChunkBytes, kMaxHeaderBytes - filled));
+            buffer.resize(filled + qMin(ChunkBytes, MaxHeaderBytes - filled));
             const qint64 got = device.read(buffer.data() + filled, buffer.size() - filled);
             if (got < 0) {
                 result.errorString = device.errorString();

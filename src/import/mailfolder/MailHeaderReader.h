@@ -11,14 +11,14 @@ class QIODevice;
 ///
 /// Only regular files are opened, and never through a link to a device or a FIFO, so a
 /// stray /dev/zero or pipe in a mail folder can neither block nor flood the reader. The
-/// header block is read up to kMaxHeaderBytes; a header cut there loses its unfinished
+/// header block is read up to MaxHeaderBytes; a header cut there loses its unfinished
 /// last address item and the result says it was cut.
 class MailHeaderReader
 {
 public:
-    static constexpr qsizetype kMaxHeaderBytes = 1024 * 1024;
+    static constexpr qsizetype MaxHeaderBytes = 1024 * 1024;
     /// One header, its folded lines joined, never grows beyond this.
-    static constexpr qsizetype kMaxLineBytes = 1024 * 1024;
+    static constexpr qsizetype MaxLineBytes = 1024 * 1024;
 
     enum class Status {
         Read,

@@ -10,16 +10,16 @@
 #endif
 
 namespace {
-constexpr char16_t kCr = u'\r';
-constexpr char16_t kLf = u'\n';
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
 
 // Records up to this length are copied out of the record buffer, which keeps its capacity for
 // the next one; longer ones are handed over whole rather than copied.
-constexpr qsizetype kCopyLimit = 64 * 1024;
+constexpr qsizetype CopyLimit = 64 * 1024;
 
 bool isLineEnd(char16_t c)
 {
-    return c == kCr || c == kLf;
+    return c == Cr || c == Lf;
 }
 
 // The first of s[i, n) that is a, b or c; n when there is none. Values are long runs of plain
@@ -60,7 +60,7 @@ DelimitedTextParser::DelimitedTextParser(const DelimitedTextOptions& options, Li
         = options.separator == DelimitedTextOptions::Tab || options.separator == DelimitedTextOptions::Comma;
     if (!knownSeparator) {
         // Nothing splits: with an enclosure the line is one field, without one it gives none.
-        m_separator = kLf;
+        m_separator = Lf;
         m_splits = m_hasQuote;
     }
 }
@@ -92,7 +92,7 @@ void DelimitedTextParser::parse(QStringView text)
         if (isLineEnd(c)) {
             endRecord();
             m_state = State::LineStart;
-            m_skipLf = c == kCr;
+            m_skipLf = c == Cr;
             lineEnded();
         } else {
             m_state = State::FieldStart;
@@ -105,7 +105,7 @@ void DelimitedTextParser::parse(QStringView text)
             while (i < n && !m_stopped) {
                 if (m_skipLf) {
                     m_skipLf = false;
-                    if (s[i] == kLf) {
+                    if (s[i] == Lf) {
                         ++i;
                         runStart = runEnd = i;
                         continue;
@@ -115,7 +115,7 @@ void DelimitedTextParser::parse(QStringView text)
                 case State::LineStart:
                     if (isLineEnd(s[i])) {
                         endRecord();
-                        m_skipLf = s[i] == kCr;
+                        m_skipLf = s[i] == Cr;
                         ++i;
                         lineEnded();
                         continue;
@@ -134,7 +134,7 @@ void DelimitedTextParser::parse(QStringView text)
                     runStart = i;
                     [[fallthrough]];
                 case State::Unquoted: {
-                    const qsizetype j = findAny(s, i, n, separator, kCr, kLf);
+                    const qsizetype j = findAny(s, i, n, separator, Cr, Lf);
                     i = j;
                     if (j == n)
                         break;
@@ -143,7 +143,7 @@ void DelimitedTextParser::parse(QStringView text)
                     continue;
                 }
                 case State::Quoted: {
-                    const qsizetype j = findAny(s, i, n, quote, kCr, kLf);
+                    const qsizetype j = findAny(s, i, n, quote, Cr, Lf);
                     i = j;
                     if (j == n)
                         break;
@@ -154,10 +154,10 @@ void DelimitedTextParser::parse(QStringView text)
                         continue;
                     }
                     i = j + 1;
-                    if (s[j] == kCr) {
+                    if (s[j] == Cr) {
                         // CR and CRLF inside a value become the "\n" that LF already is.
                         saveRun(s + runStart, s + j);
-                        m_record.append(kLf);
+                        m_record.append(Lf);
                         m_skipLf = true;
                         runStart = i;
                     }
@@ -193,7 +193,7 @@ void DelimitedTextParser::parse(QStringView text)
                     if (j == n)
                         break;
                     m_state = State::LineStart;
-                    m_skipLf = s[j] == kCr;
+                    m_skipLf = s[j] == Cr;
                     i = j + 1;
                     lineEnded();
                     continue;
@@ -246,7 +246,7 @@ void DelimitedTextParser::saveRun(const char16_t* begin, const char16_t* end)
         return;
     const qint64 needed = m_record.size() + (end - begin);
     const qint64 bound = m_record.size() + m_charsLeft;
-    if (needed > m_record.capacity() && needed > kCopyLimit && bound > needed) {
+    if (needed > m_record.capacity() && needed > CopyLimit && bound > needed) {
         // A value this long may run to the end of the file (an unclosed quote, a file of
         // one line). Room for that at once spares copying it at every doubling; pages it
         // never fills are never touched.
@@ -294,7 +294,7 @@ void DelimitedTextParser::endRecord()
     auto record = QuStringListRef::create();
     if (!m_ends.isEmpty()) {
         QString text;
-        if (m_record.size() > kCopyLimit) {
+        if (m_record.size() > CopyLimit) {
             text = std::exchange(m_record, QString());
             if (text.capacity() - text.size() > text.size() / 4)
                 text.squeeze();

@@ -14,9 +14,9 @@
 namespace {
 // Bytes read and decoded at a time: large enough to be fast, small enough for the cache and
 // for a prompt cancel within a long line.
-constexpr qint64 kChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = 256 * 1024;
 
-const QString kLineEnd = QStringLiteral("\n");
+const QString LineEnd = QStringLiteral("\n");
 
 QString cantReadSummary()
 {
@@ -40,25 +40,25 @@ QString emptyFileMessage()
 
 QString oneLineMessage()
 {
-    return QStringLiteral("The source seems to have only one line. This might or might not be OK.") + kLineEnd
-        + kLineEnd + QStringLiteral("Most likely, this is due to the current text encoding.") + kLineEnd
+    return QStringLiteral("The source seems to have only one line. This might or might not be OK.") + LineEnd
+        + LineEnd + QStringLiteral("Most likely, this is due to the current text encoding.") + LineEnd
         + QStringLiteral("You might wish to change the encoding to fix this issue.");
 }
 
 QString oneFieldMessage()
 {
-    return QStringLiteral("The source seems to have only one field. This might or might not be OK.")
-        + kLineEnd + kLineEnd
+    return QStringLiteral("The source seems to have only one field. This might or might not be OK.") + LineEnd
+        + LineEnd
         + QStringLiteral(
             "Most likely, you might wish to change the field separator setting to fix this issue.");
 }
 
 QString failedLinesMessage(qint64 count, const QString& failure)
 {
-    return QStringLiteral("Failed to process the complete data source.") + kLineEnd + kLineEnd
-        + QStringLiteral("Most likely, this is due to the choosen text encoding.") + kLineEnd
-        + QStringLiteral("Please try another text encoding.") + kLineEnd + QStringLiteral("System message: ")
-        + failure + QStringLiteral(" [") + QString::number(ENOMEM) + QStringLiteral("]") + kLineEnd
+    return QStringLiteral("Failed to process the complete data source.") + LineEnd + LineEnd
+        + QStringLiteral("Most likely, this is due to the choosen text encoding.") + LineEnd
+        + QStringLiteral("Please try another text encoding.") + LineEnd + QStringLiteral("System message: ")
+        + failure + QStringLiteral(" [") + QString::number(ENOMEM) + QStringLiteral("]") + LineEnd
         + QStringLiteral("Lines left out: ") + QString::number(count);
 }
 
@@ -66,14 +66,14 @@ QString invalidBytesMessage()
 {
     return QStringLiteral("Some bytes of the source are not valid in the current text encoding and were "
                           "replaced.")
-        + kLineEnd + kLineEnd + QStringLiteral("You might wish to change the encoding to fix this issue.");
+        + LineEnd + LineEnd + QStringLiteral("You might wish to change the encoding to fix this issue.");
 }
 
 QString otherEncodingMessage(const QString& encodingName)
 {
     const QString text = TextEncodings::rowText(encodingName);
     return QStringLiteral("The source seems to be written in ") + text
-        + QStringLiteral(", which the current text encoding does not read correctly.") + kLineEnd + kLineEnd
+        + QStringLiteral(", which the current text encoding does not read correctly.") + LineEnd + LineEnd
         + QStringLiteral("Please change the encoding to \"") + text + QStringLiteral("\" to fix this issue.");
 }
 
@@ -157,11 +157,11 @@ SourceTestOutcome DelimitedTextSource::TestInFileUsingSimpleFile(
         return !canceled;
     });
 
-    QByteArray bytes(kChunkSize, Qt::Uninitialized);
+    QByteArray bytes(ChunkSize, Qt::Uninitialized);
     QString text;
     UnicodeSniffer sniffer;
     while (!canceled) {
-        const qint64 got = file.read(bytes.data(), kChunkSize);
+        const qint64 got = file.read(bytes.data(), ChunkSize);
         if (got < 0)
             return cantRead(cantReadAsTextMessage());
         if (got == 0)

@@ -3,13 +3,13 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype kHeadSize = 3;
+constexpr qsizetype HeadSize = 3;
 } // namespace
 
 void UnicodeSniffer::feed(QByteArrayView bytes)
 {
-    if (m_head.size() < kHeadSize)
-        m_head += bytes.first(qMin(bytes.size(), kHeadSize - m_head.size())).toByteArray();
+    if (m_head.size() < HeadSize)
+        m_head += bytes.first(qMin(bytes.size(), HeadSize - m_head.size())).toByteArray();
     if (!m_valid)
         return;
     const char* p = bytes.data();

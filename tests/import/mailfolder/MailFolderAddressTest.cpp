@@ -153,9 +153,9 @@ TEST(AddressItemParser, CapsNameAndAddressLength)
     const QString longName = QString(30000, u'n');
     const QString longAddress = QString(30000, u'a') + QStringLiteral("@example.org");
     const auto parts = AddressItemParser::parse(QStringLiteral("<%1> (%2)").arg(longAddress, longName));
-    EXPECT_EQ(parts.fullName.size(), AddressItemParser::kMaxPartLength);
+    EXPECT_EQ(parts.fullName.size(), AddressItemParser::MaxPartLength);
     const auto quoted = AddressItemParser::parse(QStringLiteral("\"x\" <%1>").arg(longAddress));
-    EXPECT_LE(quoted.address.size(), AddressItemParser::kMaxPartLength);
+    EXPECT_LE(quoted.address.size(), AddressItemParser::MaxPartLength);
 
     const QString hugeName = QString(100000, u'n');
     for (const QString& item : { QStringLiteral("\"%1\" <a@example.org>").arg(hugeName),
@@ -164,24 +164,24 @@ TEST(AddressItemParser, CapsNameAndAddressLength)
              QStringLiteral("%1@example.org").arg(hugeName) }) {
         SCOPED_TRACE(item.left(30).toStdString());
         const auto parts = AddressItemParser::parse(item);
-        EXPECT_LE(parts.fullName.size(), AddressItemParser::kMaxPartLength);
-        EXPECT_LE(parts.lastName.size(), AddressItemParser::kMaxPartLength);
-        EXPECT_LE(parts.address.size(), AddressItemParser::kMaxPartLength);
+        EXPECT_LE(parts.fullName.size(), AddressItemParser::MaxPartLength);
+        EXPECT_LE(parts.lastName.size(), AddressItemParser::MaxPartLength);
+        EXPECT_LE(parts.address.size(), AddressItemParser::MaxPartLength);
     }
 }
 
 TEST(EncodedWordDecoder, HeadersFullOfWordBeginningsAreKeptAsTheyAre)
 {
     // Each of these once took minutes: every "=?" searched the rest of the header again.
-    constexpr qsizetype kRepeats = 200000;
+    constexpr qsizetype Repeats = 200000;
     for (const QString& unit : { QStringLiteral("=?"), QStringLiteral("=?a?B?"), QStringLiteral("=?a?Q?"),
              QStringLiteral("=?a?Q?x"), QStringLiteral("=?a?B?QQ") }) {
         SCOPED_TRACE(unit.toStdString());
-        const QString header = unit.repeated(kRepeats) + QStringLiteral("?");
+        const QString header = unit.repeated(Repeats) + QStringLiteral("?");
         EXPECT_EQ(EncodedWordDecoder::decode(header), header);
     }
-    const QString words = QStringLiteral("=?UTF-8?Q?a?= ").repeated(kRepeats);
-    EXPECT_EQ(EncodedWordDecoder::decode(words), QString(kRepeats, u'a') + u' ');
+    const QString words = QStringLiteral("=?UTF-8?Q?a?= ").repeated(Repeats);
+    EXPECT_EQ(EncodedWordDecoder::decode(words), QString(Repeats, u'a') + u' ');
 }
 
 TEST(EncodedWordDecoder, DecodesQAndBWordsInKnownCharsets)

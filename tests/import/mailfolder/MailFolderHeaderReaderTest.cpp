@@ -71,16 +71,16 @@ TEST(MailHeaderReader, ReadsUtf8WhereValidElseWindowsLatin1)
 TEST(MailHeaderReader, CapsTheHeaderBlockAndDropsTheUnfinishedItem)
 {
     QByteArray line = "To: ";
-    for (int i = 0; line.size() < 2 * MailHeaderReader::kMaxHeaderBytes; ++i)
+    for (int i = 0; line.size() < 2 * MailHeaderReader::MaxHeaderBytes; ++i)
         line += "r" + QByteArray::number(i) + "@example.org, ";
     const auto result = readBytes(line + "\n\n");
     EXPECT_TRUE(result.cut);
     ASSERT_EQ(result.lines.size(), 1);
-    EXPECT_LE(result.lines.front().size(), MailHeaderReader::kMaxHeaderBytes);
+    EXPECT_LE(result.lines.front().size(), MailHeaderReader::MaxHeaderBytes);
     EXPECT_TRUE(result.lines.front().endsWith(u',')) << result.lines.front().right(40).toStdString();
 
     // Without any line end at all, as in a binary file.
-    const auto binary = readBytes(QByteArray(3 * MailHeaderReader::kMaxHeaderBytes, 'x'));
+    const auto binary = readBytes(QByteArray(3 * MailHeaderReader::MaxHeaderBytes, 'x'));
     EXPECT_EQ(binary.status, MailHeaderReader::Status::Read);
     EXPECT_TRUE(binary.cut);
 }

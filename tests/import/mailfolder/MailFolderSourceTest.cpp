@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr MailScanOptions kAllHeaders { true, true, true, true };
+constexpr MailScanOptions AllHeaders { true, true, true, true };
 
 class MailFolderSourceTest : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(writeTestFile(path(name), "123\n" + header + "\n" + body));
     }
 
-    SourceTestOutcome scan(const MailScanOptions& options = kAllHeaders)
+    SourceTestOutcome scan(const MailScanOptions& options = AllHeaders)
     {
         return TestInFileUsingTigerMailbox(folder(), options, m_reporter);
     }
@@ -130,7 +130,7 @@ TEST_F(MailFolderSourceTest, SettingsChooseTheHeaderKinds)
         { { false, false, true, false }, { "cc@example.org" } },
         { { false, false, false, true }, { "bcc@example.org", "errors@example.org", "reply@example.org" } },
         { { false, false, false, false }, {} },
-        { kAllHeaders,
+        { AllHeaders,
             { "from@example.org", "to@example.org", "cc@example.org", "bcc@example.org", "errors@example.org",
                 "reply@example.org" } },
     };
@@ -286,7 +286,7 @@ class FailingSource : public MailFolderSource
 {
 public:
     FailingSource(std::function<void()> fail)
-        : MailFolderSource(kAllHeaders)
+        : MailFolderSource(AllHeaders)
         , m_fail(std::move(fail))
     { }
 
@@ -375,7 +375,7 @@ TEST_F(MailFolderSourceTest, SourceThatIsNotAFolderGivesNoRecords)
     addMessage(QStringLiteral("a.emlx"), "From: a@example.org\n");
     for (const QString& source : { path(QStringLiteral("a.emlx")), path(QStringLiteral("missing")) }) {
         SCOPED_TRACE(source.toStdString());
-        const SourceTestOutcome outcome = TestInFileUsingTigerMailbox(source, kAllHeaders, m_reporter);
+        const SourceTestOutcome outcome = TestInFileUsingTigerMailbox(source, AllHeaders, m_reporter);
         EXPECT_TRUE(outcome.records.isEmpty());
         EXPECT_FALSE(outcome.header);
         EXPECT_EQ(outcome.summary, QStringLiteral("-"));
@@ -392,7 +392,7 @@ TEST_F(MailFolderSourceTest, FolderThatCannotBeListedIsReported)
     ASSERT_TRUE(QDir().mkpath(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
 
-    const SourceTestOutcome outcome = TestInFileUsingTigerMailbox(locked, kAllHeaders, m_reporter);
+    const SourceTestOutcome outcome = TestInFileUsingTigerMailbox(locked, AllHeaders, m_reporter);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_TRUE(outcome.records.isEmpty());
