@@ -17,6 +17,7 @@
 #include "platform/UiServices.h"
 
 #include "ExportBenchContacts.h"
+#include "FirstShown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,28 +57,6 @@ public:
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     bool openUrl(const QUrl&) override { return false; }
     void beep() override { }
-};
-
-/// Notes when a progress window of an export is first shown.
-class ProgressShown : public QObject
-{
-public:
-    explicit ProgressShown(const QElapsedTimer& clock)
-        : m_clock(clock)
-    { }
-
-    qint64 shownNs = -1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (shownNs < 0 && event->type() == QEvent::Show && qobject_cast<ExportProgressWindow*>(watched))
-            shownNs = m_clock.nsecsElapsed();
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
 };
 
 } // namespace
@@ -168,7 +147,8 @@ int main(int argc, char** argv)
         QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
 
         QElapsedTimer total;
-        ProgressShown progressShown(total);
+        FirstShown progressShown(
+            total, [](QObject* watched) { return qobject_cast<ExportProgressWindow*>(watched) != nullptr; });
         app.installEventFilter(&progressShown);
         timer.start();
         sinceTick.start();

@@ -6,44 +6,17 @@
 //
 // Without a folder, a book of that many contacts (200,000 by default) is made first under
 // $TMPDIR; the time starts after that, when the program's application object is made.
+#include "FirstShown.h"
 #include "GeneratedBook.h"
 #include "addressbook/AddressBook.h"
 #include "shell/App.h"
 #include "shell/ContafluxApplication.h"
 
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
-
-namespace {
-
-// Notes the first time a window of the program is shown.
-class FirstShow : public QObject
-{
-public:
-    explicit FirstShow(const QElapsedTimer& clock)
-        : m_clock(clock)
-    { }
-
-    qint64 shownNs = -1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (shownNs < 0 && event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow())
-            shownNs = m_clock.nsecsElapsed();
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,7 +28,9 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     ContafluxApplication application(argc, argv);
-    FirstShow firstShow(clock);
+    FirstShown firstShow(clock, [](QObject* watched) {
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    });
     application.installEventFilter(&firstShow);
     App app;
     app.startUp();
